@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <string>
+
+namespace app {
+
+// The application object. Every error raised inside a handler ends that
+// handler and lands here, in one place, where the error box shows it; then
+// the program goes on.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs a start-up step the way a handler runs: an error it raises is
+    // shown in the error box and start-up goes on.
+    template <typename Step>
+    void runStep(Step&& step) {
+        try {
+            step();
+        } catch (...) {
+            showError(std::current_exception());
+        }
+    }
+
+    // The application title: names the single-instance lock and captions the error box.
+    const std::string& title() const { return title_; }
+    const std::string& executablePath() const { return executablePath_; }
+
+private:
+    void showError(std::exception_ptr error);
+
+    std::string executablePath_;
+    std::string title_;
+};
+
+Application* application();
+
+}  // namespace app

@@ -1,0 +1,136 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/application.h"
+#include "app/pictures.h"
+#include "app/product_page.h"
+#include "platform/shell/window_look.h"
+#include "notify/poll_timer.h"
+#include "platform/instance/single_instance_guard.h"
+#include "platform/shell/app_identity.h"
+#include "platform/shell/bring_forward.h"
+#include "platform/shell/open_url.h"
+#include "platform/tray/cool_tray_icon.h"
+
+Tmainwindow* mainwindow = nullptr;
+
+namespace {
+constexpr std::uint32_t kStartPeriodMs = 10000;
+}
+
+Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
+    mainwindow = this;
+    setObjectName("mainwindow");
+    setWindowTitle("Veltrask - Morvane systems");
+    setWindowIcon(app::mainIconPicture());
+    // Fixed single-line border: window menu, minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    platform::applyDialogLook(this);
+    setFixedSize(400, 200);
+    move(0, 0);
+    buildControls();
+
+    Timer1 = new notify::PollTimer(kStartPeriodMs, this);
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+
+    buildTrayMenu();
+    CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
+    CoolTrayIcon1->setIcon(app::trayIconPicture());
+    CoolTrayIcon1->setPopupMenu(PopupMenu1);
+    CoolTrayIcon1->OnClick = [this] { CoolTrayIcon1Click(); };
+    CoolTrayIcon1->setIconVisible(true);
+
+    XJustOne1 = new platform::TXJustOne;
+    XJustOne1->applicationTitleFallback = app::application()->title();
+    XJustOne1->SwitchToPrevious = true;
+    XJustOne1->bringForward = platform::bringForwardWindowTitled;
+    // Another copy runs: end before the first tick, showing nothing.
+    XJustOne1->endThisCopy = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+
+    app::application()->runStep([this] { FormCreate(); });
+}
+
+Tmainwindow::~Tmainwindow() {
+    delete XJustOne1;
+    mainwindow = nullptr;
+}
+
+void Tmainwindow::buildControls() {
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 0, 400, 29);
+
+    Button7 = new QToolButton(Panel1);
+    Button7->setObjectName("Button7");
+    Button7->setGeometry(4, 4, 21, 21);
+    Button7->setIcon(QIcon(app::printerPicture()));
+    Button7->setIconSize(QSize(17, 17));
+    Button7->setToolTip(QString::fromUtf8("Εκτύπωση"));
+    connect(Button7, &QToolButton::clicked, this, [this] { Button7Click(); });
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setGeometry(0, 29, 400, 171);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    // Tab order: the text box first, then the panel with its button.
+    setTabOrder(Memo1, Button7);
+}
+
+void Tmainwindow::buildTrayMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N3 = PopupMenu1->addAction("Messages list");
+    N4 = PopupMenu1->addAction("Settings");
+    N2 = PopupMenu1->addAction("About");
+    N1 = PopupMenu1->addAction("Exit");
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+}
+
+void Tmainwindow::FormCreate() {
+    XJustOne1->setEnabled(true);
+    applicationDirectory_ = platform::applicationDirectory(app::application()->executablePath());
+    exitFlag_ = false;
+}
+
+void Tmainwindow::CoolTrayIcon1Click() { CoolTrayIcon1->ShowMainWindow(); }
+
+void Tmainwindow::Timer1Timer() {}
+
+void Tmainwindow::N1Click() {
+    exitFlag_ = true;
+    close();
+}
+
+void Tmainwindow::N2Click() { platform::openUrl(app::kProductPage); }
+
+void Tmainwindow::N3Click() {}
+
+void Tmainwindow::N4Click() {}
+
+void Tmainwindow::Button7Click() {}
+
+void Tmainwindow::closeEvent(QCloseEvent* event) {
+    if (!exitFlag_) {
+        event->ignore();
+        CoolTrayIcon1->HideMainWindow();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}

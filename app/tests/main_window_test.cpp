@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "notify/poll_timer.h"
+
+namespace {
+
+// One main window for the whole run, as in the program.
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { window = new Tmainwindow; }
+    static void TearDownTestSuite() { delete window; }
+    static Tmainwindow* window;
+};
+Tmainwindow* MainWindowTest::window = nullptr;
+
+TEST_F(MainWindowTest, TrayMenuHoldsItsFourEntriesInOrder) {
+    QStringList captions;
+    for (QAction* a : window->PopupMenu1->actions()) {
+        EXPECT_FALSE(a->isSeparator());
+        captions << a->text();
+    }
+    EXPECT_EQ(captions, QStringList({"Messages list", "Settings", "About", "Exit"}));
+    EXPECT_EQ(window->PopupMenu1->defaultAction(), nullptr);
+}
+
+TEST_F(MainWindowTest, StartsHiddenAtTheTopLeftWithItsControls) {
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Veltrask - Morvane systems");
+    EXPECT_EQ(window->size(), QSize(400, 200));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(window->Panel1->geometry(), QRect(0, 0, 400, 29));
+    EXPECT_EQ(window->Button7->geometry(), QRect(4, 4, 21, 21));
+    EXPECT_EQ(window->Button7->toolTip(), QString::fromUtf8("Εκτύπωση"));
+    EXPECT_EQ(window->Memo1->geometry(), QRect(0, 29, 400, 171));
+    EXPECT_TRUE(window->Memo1->isReadOnly());
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(window->Timer1->interval(), 10000u);
+    EXPECT_TRUE(window->Timer1->ticking());
+}
+
+TEST_F(MainWindowTest, KnowsTheDirectoryItRunsFrom) {
+    const std::string dir = window->applicationDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(dir + "app_ui_tests"));
+}
+
+TEST_F(MainWindowTest, ClosingWithoutExitOnlyHides) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->exitFlag());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A private lock directory, so a copy of the program running on this
+    // machine does not make the test window a second copy.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char dir[] = "/tmp/veltrask-app-test-XXXXXX";
+    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
+    app::Application application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    std::filesystem::remove_all(dir);
+    return rc;
+}

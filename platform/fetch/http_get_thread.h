@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/fetch/fetch_limits.h"
+#include "platform/fetch/proxy_choice.h"
+
+namespace platform {
+
+// What a transfer copies from its component when the fetch starts.
+struct RequestSettings {
+    std::string url;
+    std::string agent;
+    std::string acceptTypes;
+    FetchLimits limits;
+    EnvLookup proxyEnvironment;
+};
+
+// One GET of one address, run on a background thread. It reads only its own copy of the
+// settings and writes only into its own record; the owning component reads the record once
+// the transfer has ended.
+class THTTPGetThread {
+public:
+    explicit THTTPGetThread(RequestSettings settings) : settings_(std::move(settings)) {}
+
+    // Runs the whole transfer on the calling thread and returns when it has ended and its
+    // connection is closed.
+    void Execute();
+
+    // Asks a running transfer to stop at its next check (within about 100 ms); any thread.
+    void abandon() { abandoned_.store(true); }
+    bool abandoned() const { return abandoned_.load(); }
+
+    // At least one body byte arrived and no limit ended the transfer.
+    bool succeeded() const { return succeeded_; }
+    const std::string& response() const { return response_; }
+    std::uint32_t bytesReceived() const { return static_cast<std::uint32_t>(response_.size()); }
+
+private:
+    const RequestSettings settings_;
+    std::atomic<bool> abandoned_{false};
+    std::string response_;
+    bool succeeded_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,450 @@
+#include "platform/fetch/http_get.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/fetch/tests/test_app.h"
+#include "tests/support/datasource.h"
+#include "util/app_error.h"
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Mode = testsupport::DataSource::Mode;
+using std::chrono::milliseconds;
+
+std::string request(const std::string& target, const std::string& host) {
+    return "GET " + target + " HTTP/1.0\r\nHost: " + host +
+           "\r\nUser-Agent: UtilMind HTTPGet\r\nAccept: */*\r\n\r\n";
+}
+
+long long msSince(Clock::time_point start) {
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+}
+
+// A port on 127.0.0.1 where nobody listens: bound by the system, then released.
+int closedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+long long statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    long long kib = 0;
+    std::string unit;
+    while (status >> name) {
+        if (name == field + ":") {
+            status >> kib >> unit;
+            return kib * 1024;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    throw std::runtime_error("no " + field + " in /proc/self/status");
+}
+
+// Sets or clears environment variables for one test and puts the old values back.
+class EnvGuard {
+public:
+    void set(const char* name, const char* value) {
+        remember(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    void remember(const char* name) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Small limits, so the failure cases end quickly; each case lowers only what it tests.
+FetchLimits testLimits() {
+    FetchLimits limits;
+    limits.connect = milliseconds(5000);
+    limits.stall = milliseconds(10000);
+    limits.total = milliseconds(30000);
+    limits.maxBody = std::size_t{4} << 20;
+    return limits;
+}
+
+class FetchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Proxy settings of the machine must not bend the requests under test.
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                                 "ALL_PROXY", "no_proxy", "NO_PROXY"})
+            env.set(name, nullptr);
+        source.start();
+        get = std::make_unique<THTTPGet>();
+        get->Limits = testLimits();
+        get->OnDoneString = [this](THTTPGet*, const std::string& result) {
+            ++done;
+            last = result;
+        };
+        get->OnError = [this](THTTPGet*) { ++errors; };
+    }
+
+    // Waits, handling events, until the running transfer has been handled.
+    bool waitIdle(milliseconds bound = milliseconds(30000)) {
+        return QTest::qWaitFor([this] { return !get->busy(); }, static_cast<int>(bound.count()));
+    }
+
+    void fetch(const std::string& url) {
+        get->URL = url;
+        get->FetchString();
+        ASSERT_TRUE(waitIdle());
+    }
+
+    // Waits without handling events, so nothing is delivered meanwhile.
+    static bool waitThreadsEnded() {
+        for (int i = 0; i < 1000 && THTTPGet::transferThreadsAlive() > 0; ++i)
+            std::this_thread::sleep_for(milliseconds(10));
+        return THTTPGet::transferThreadsAlive() == 0;
+    }
+
+    EnvGuard env;
+    testsupport::DataSource source;
+    std::unique_ptr<THTTPGet> get;
+    int done = 0;
+    int errors = 0;
+    std::string last;
+};
+
+TEST_F(FetchTest, SendsExactlyTheRequestForEachAddressForm) {
+    source.setBody(200, "hello");
+    const std::string a = source.authority();
+    const std::string port = std::to_string(source.dataPort());
+    const struct {
+        std::string url;
+        std::string target;
+        std::string host;
+    } cases[] = {
+        {"http://" + a + "/feed?extpassword=pw", "/feed?extpassword=pw", a},
+        {"HTTP://" + a + "/feed?extpassword=pw", "/feed?extpassword=pw", a},
+        {a + "/feed?extpassword=pw", "/feed?extpassword=pw", a},
+        {"http://localhost:" + port + "/feed", "/feed", "localhost:" + port},
+        {"http://" + a + "/feed?page=2?extpassword=pw", "/feed?page=2?extpassword=pw", a},
+        {"http://" + a + "/feed?extpassword=a b#c%41&d", "/feed?extpassword=a b#c%41&d", a},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const int before = done;
+        fetch(c.url);
+        EXPECT_EQ(done, before + 1);
+        EXPECT_EQ(last, "hello");
+        const auto received = source.requests();
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(received.back(), request(c.target, c.host));
+    }
+    EXPECT_EQ(source.requests().size(), std::size(cases));
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(FetchTest, RunsOneTransferAtATimeAndLosesTicksWhileBusy) {
+    source.setBody(200, "slow");
+    source.setMode(Mode::Trickle, 100);
+    bool busyInHandler = false;
+    get->OnDoneString = [&](THTTPGet* sender, const std::string& result) {
+        ++done;
+        last = result;
+        busyInHandler = sender->busy();
+        sender->FetchString();  // a tick during the handler: must not start a fetch
+    };
+    get->URL = source.url("/feed");
+    get->FetchString();
+    // Returned without waiting for the network: the body trickles for about 400 ms.
+    EXPECT_TRUE(get->busy());
+    EXPECT_EQ(done, 0);
+    get->FetchString();
+    get->FetchString();
+    ASSERT_TRUE(waitIdle());
+
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(last, "slow");
+    EXPECT_TRUE(busyInHandler);
+    // Neither the ticks during the transfer nor the one in the handler were kept for later.
+    EXPECT_FALSE(get->busy());
+    EXPECT_EQ(source.requests().size(), 1u);
+}
+
+TEST_F(FetchTest, ChangesDuringATransferAffectOnlyTheNextOne) {
+    source.setBody(200, "slow");
+    source.setMode(Mode::Trickle, 50);
+    get->URL = source.url("/first?extpassword=old");
+    get->FetchString();
+    get->URL = source.url("/second?extpassword=new");
+    get->Agent = "Changed Agent";
+    ASSERT_TRUE(waitIdle());
+    source.setBody(200, "fast");
+    get->FetchString();
+    ASSERT_TRUE(waitIdle());
+
+    const auto received = source.requests();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], request("/first?extpassword=old", source.authority()));
+    EXPECT_NE(received[1].find("GET /second?extpassword=new HTTP/1.0\r\n"), std::string::npos);
+    EXPECT_NE(received[1].find("\r\nUser-Agent: Changed Agent\r\n"), std::string::npos);
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(FetchTest, FailuresEndWithinTheirLimitSilentlyAndTheNextFetchWorks) {
+    const struct Case {
+        const char* name;
+        std::function<std::string(testsupport::DataSource&)> prepare;  // gives the address
+        std::function<void(FetchLimits&)> limit;
+        bool reachesServer;
+    } cases[] = {
+        {"never answers",
+         [](auto& s) {
+             s.setMode(Mode::Silent);
+             return s.url("/feed");
+         },
+         [](auto& l) { l.stall = milliseconds(300); }, true},
+        {"trickle slower than the stall limit",
+         [](auto& s) {
+             s.setBody(200, "abcdef");
+             s.setMode(Mode::Trickle, 1000);
+             return s.url("/feed");
+         },
+         [](auto& l) { l.stall = milliseconds(300); }, true},
+        {"trickle longer than the total limit",
+         [](auto& s) {
+             s.setBody(200, std::string(200, 'x'));
+             s.setMode(Mode::Trickle, 50);
+             return s.url("/feed");
+         },
+         [](auto& l) { l.total = milliseconds(800); }, true},
+        {"endless body",
+         [](auto& s) {
+             s.setMode(Mode::Endless);
+             return s.url("/feed");
+         },
+         [](auto& l) { l.maxBody = std::size_t{1} << 20; }, true},
+        {"reset before any byte",
+         [](auto& s) {
+             s.setBody(200, "never sent");
+             s.setMode(Mode::Reset);
+             return s.url("/feed");
+         },
+         [](auto&) {}, true},
+        {"empty body",
+         [](auto& s) {
+             s.setBody(200, "");
+             return s.url("/feed");
+         },
+         [](auto&) {}, true},
+        {"connection refused",
+         [](auto&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/feed"; },
+         [](auto&) {}, false},
+        {"name that does not resolve",
+         [](auto&) { return std::string("http://no-such-host.invalid/feed"); },
+         [](auto& l) { l.connect = milliseconds(3000); }, false},
+        {"no path after the server", [](auto& s) { return s.authority() + "?extpassword=pw"; },
+         [](auto&) {}, false},
+        {"another scheme", [](auto& s) { return "ftp://" + s.authority() + "/feed"; }, [](auto&) {},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        source.reset();
+        done = errors = 0;
+        get->Limits = testLimits();
+        c.limit(get->Limits);
+        const auto governing =
+            std::min({get->Limits.stall, get->Limits.total, get->Limits.connect});
+        get->URL = c.prepare(source);
+
+        const auto start = Clock::now();
+        get->FetchString();
+        ASSERT_TRUE(waitIdle());
+        const auto elapsed = msSince(start);
+        std::cout << "  [figure] " << c.name << ": failed after " << elapsed << " ms\n";
+        EXPECT_EQ(done, 0);
+        EXPECT_EQ(errors, 1);
+        // The limit that applies ended it, not a larger one behind it.
+        EXPECT_LT(elapsed, governing.count() + 5000);
+        EXPECT_EQ(source.requests().size(), c.reachesServer ? 1u : 0u);
+
+        source.reset();
+        source.setBody(200, "fine");
+        fetch(source.url("/feed"));
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(last, "fine");
+    }
+}
+
+TEST_F(FetchTest, EndlessBodyStopsAtTheCapWithBoundedMemory) {
+    const std::size_t cap = std::size_t{16} << 20;
+    get->Limits.maxBody = cap;
+    source.setMode(Mode::Endless);
+    const long long before = statusBytes("VmRSS");
+    // Writing 5 resets the peak resident size, so the peak below belongs to this transfer.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    get->URL = source.url("/feed");
+    get->FetchString();
+    ASSERT_TRUE(waitIdle());
+    const long long growth = statusBytes("VmHWM") - before;
+    std::cout << "  [figure] endless body, cap " << (cap >> 20) << " MiB: peak memory growth "
+              << growth / 1024 << " KiB\n";
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(done, 0);
+    EXPECT_LE(growth, static_cast<long long>(2 * cap));
+}
+
+TEST_F(FetchTest, ConnectionClosedEarlyDeliversTheBytesReceived) {
+    source.setBody(200, "0123456789");
+    source.setMode(Mode::CloseEarly, 4);
+    fetch(source.url("/feed"));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(last, "0123");
+}
+
+TEST_F(FetchTest, DeliversAnyBodyWholeWhateverTheStatus) {
+    std::string history;
+    for (int i = 0; history.size() < 300000; ++i)
+        history += (i ? "_____\r\n" : "") + std::string("Μήνυμα ") + std::to_string(i) +
+                   ": something happened\r\n";
+    const struct {
+        int status;
+        std::string body;
+    } cases[] = {
+        {404, "not here"},
+        {500, "server error text"},
+        {200, std::string(1026, 'b')},
+        {200, history},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " with " + std::to_string(c.body.size()) +
+                     " bytes");
+        source.setBody(c.status, c.body);
+        const int before = done;
+        fetch(source.url("/feed"));
+        EXPECT_EQ(done, before + 1);
+        EXPECT_EQ(last, c.body);
+    }
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
+    testsupport::DataSource proxy;
+    proxy.start();
+    proxy.setBody(200, "via proxy");
+    source.setBody(200, "direct");
+    env.set("http_proxy", ("http://" + proxy.authority()).c_str());
+    const std::string target = "/feed?extpassword=a b#c";
+
+    fetch(source.url(target));
+    EXPECT_EQ(last, "via proxy");
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    // The whole address on the request line, the same headers, no Proxy-Connection.
+    EXPECT_EQ(proxy.requests()[0], request(source.url(target), source.authority()));
+    EXPECT_TRUE(source.requests().empty());
+
+    // no_proxy naming the host sends the request straight to it again.
+    env.set("no_proxy", "127.0.0.1");
+    fetch(source.url(target));
+    EXPECT_EQ(last, "direct");
+    EXPECT_EQ(proxy.requests().size(), 1u);
+    ASSERT_EQ(source.requests().size(), 1u);
+    EXPECT_EQ(source.requests()[0], request(target, source.authority()));
+}
+
+TEST_F(FetchTest, DestroyingDuringATransferReturnsAtOnceAndDeliversNothing) {
+    get->Limits.stall = milliseconds(20000);
+    source.setMode(Mode::Silent);
+    get->URL = source.url("/feed");
+    get->FetchString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return source.requests().size() == 1; }, 10000));
+
+    const auto start = Clock::now();
+    get.reset();
+    const auto destroyMs = msSince(start);
+    ASSERT_TRUE(waitThreadsEnded());
+    const auto threadMs = msSince(start);
+    std::cout << "  [figure] destruction took " << destroyMs << " ms; the abandoned thread ended "
+              << threadMs << " ms later\n";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done + errors, 0);
+    // Neither waited for the 20 s stall limit.
+    EXPECT_LT(destroyMs, 5000);
+    EXPECT_LT(threadMs, 5000);
+}
+
+TEST_F(FetchTest, DestroyingWhileTheOutcomeIsHandedOverDeliversNothing) {
+    source.setBody(200, "quick");
+    // Destroy at varying moments: before, during and after the transfer thread posts its
+    // outcome, never letting the event loop run in between.
+    for (int delayMs = 0; delayMs <= 30; delayMs += 2) {
+        SCOPED_TRACE(delayMs);
+        auto component = std::make_unique<THTTPGet>();
+        component->OnDoneString = [this](THTTPGet*, const std::string&) { ++done; };
+        component->OnError = [this](THTTPGet*) { ++errors; };
+        component->URL = source.url("/feed");
+        component->FetchString();
+        std::this_thread::sleep_for(milliseconds(delayMs));
+        component.reset();
+        ASSERT_TRUE(waitThreadsEnded());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(done + errors, 0);
+}
+
+TEST_F(FetchTest, HandlerThatThrowsLeavesTheComponentIdle) {
+    source.setBody(200, "text");
+    get->OnDoneString = [](THTTPGet*, const std::string&) {
+        throw util::AppError("handler failed");
+    };
+    fetch(source.url("/feed"));
+    EXPECT_EQ(TestApp::takeLastError(), "handler failed");
+    EXPECT_FALSE(get->busy());
+
+    get->OnDoneString = [this](THTTPGet*, const std::string& result) {
+        ++done;
+        last = result;
+    };
+    fetch(source.url("/feed"));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(last, "text");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Lets one copy of the program run per user session. The lock is a file
+// named after the application title in the user's lock directory, held with
+// flock: the kernel drops it when the holder ends, even after a crash.
+class TXJustOne {
+public:
+    TXJustOne() = default;
+    ~TXJustOne();
+    TXJustOne(const TXJustOne&) = delete;
+    TXJustOne& operator=(const TXJustOne&) = delete;
+
+    // Name of the lock; the application title is used when this is empty
+    // or begins with a space.
+    std::string ApplicationTitle;
+    std::string applicationTitleFallback;
+    bool SwitchToPrevious = true;
+
+    // Raised in a copy that finds another one running (may stay empty).
+    std::function<void()> AlreadyExist;
+    // Brings forward a window of the running copy titled with the name.
+    std::function<void(const std::string& title)> bringForward;
+    // Makes this copy end before it shows anything.
+    std::function<void()> endThisCopy;
+
+    // Turning it on runs the check; setting the value it has does nothing.
+    void setEnabled(bool enabled);
+    bool enabled() const { return enabled_; }
+
+    // True when the check found another copy (or could not take the lock).
+    bool anotherCopyRuns() const { return anotherCopy_; }
+
+private:
+    void runCheck();
+
+    bool enabled_ = false;
+    bool anotherCopy_ = false;
+    int lockFd_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#include "platform/instance/single_instance_guard.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/instance/lock_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SingleInstance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/veltrask-guard-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("XDG_RUNTIME_DIR");
+        fs::remove_all(dir_);
+    }
+
+    struct Outcome {
+        std::unique_ptr<platform::TXJustOne> guard;
+        int ended = 0;
+        std::string broughtForward;
+    };
+
+    std::unique_ptr<Outcome> start(const std::string& title) {
+        auto o = std::make_unique<Outcome>();
+        o->guard = std::make_unique<platform::TXJustOne>();
+        o->guard->applicationTitleFallback = title;
+        Outcome* raw = o.get();
+        o->guard->endThisCopy = [raw] { ++raw->ended; };
+        o->guard->bringForward = [raw](const std::string& t) { raw->broughtForward = t; };
+        o->guard->setEnabled(true);
+        return o;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(SingleInstance, SecondCopyEndsAndAsksForTheFirstOnesWindow) {
+    auto first = start("Veltrask");
+    auto second = start("Veltrask");
+    EXPECT_FALSE(first->guard->anotherCopyRuns());
+    EXPECT_EQ(first->ended, 0);
+    EXPECT_TRUE(second->guard->anotherCopyRuns());
+    EXPECT_EQ(second->ended, 1);
+    EXPECT_EQ(second->broughtForward, "Veltrask");
+}
+
+TEST_F(SingleInstance, TheLockGoesWithItsHolder) {
+    auto first = start("Veltrask");
+    first.reset();
+    EXPECT_FALSE(start("Veltrask")->guard->anotherCopyRuns());
+}
+
+TEST_F(SingleInstance, NamesAreCaseSensitive) {
+    auto lower = start("tray");
+    auto upper = start("Tray");
+    EXPECT_FALSE(lower->guard->anotherCopyRuns());
+    EXPECT_FALSE(upper->guard->anotherCopyRuns());
+}
+
+TEST_F(SingleInstance, AnExplicitNameWinsUnlessItBeginsWithASpace) {
+    auto first = start("Veltrask");
+    platform::TXJustOne named;
+    named.ApplicationTitle = "Other";
+    named.applicationTitleFallback = "Veltrask";
+    named.setEnabled(true);
+    EXPECT_FALSE(named.anotherCopyRuns());
+    platform::TXJustOne spaced;
+    spaced.ApplicationTitle = " Other";
+    spaced.applicationTitleFallback = "Veltrask";
+    spaced.setEnabled(true);
+    EXPECT_TRUE(spaced.anotherCopyRuns());
+}
+
+TEST_F(SingleInstance, EnablingTwiceChecksOnce) {
+    auto first = start("Veltrask");
+    auto second = start("Veltrask");
+    second->guard->setEnabled(true);
+    EXPECT_EQ(second->ended, 1);
+}
+
+TEST_F(SingleInstance, AChildProgramDoesNotInheritTheLock) {
+    auto first = start("Veltrask");
+    // The pipe's write end closes when the child has run exec: from then on
+    // only the exec'd program could still hold an inherited lock.
+    int execDone[2];
+    ASSERT_EQ(pipe2(execDone, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("sleep", "sleep", "5", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    close(execDone[1]);
+    char byte;
+    EXPECT_EQ(read(execDone[0], &byte, 1), 0);
+    close(execDone[0]);
+    first.reset();
+    EXPECT_FALSE(start("Veltrask")->guard->anotherCopyRuns());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+TEST_F(SingleInstance, AKilledCopyDoesNotBlockTheNextStart) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        platform::TXJustOne guard;
+        guard.applicationTitleFallback = "Veltrask";
+        guard.setEnabled(true);
+        [[maybe_unused]] auto n = write(ready[1], guard.anotherCopyRuns() ? "n" : "y", 1);
+        pause();
+        _exit(0);
+    }
+    char got = 0;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    EXPECT_EQ(got, 'y');
+    EXPECT_TRUE(start("Veltrask")->guard->anotherCopyRuns());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(start("Veltrask")->guard->anotherCopyRuns());
+}
+
+TEST_F(SingleInstance, AnUnsafeRuntimeDirectoryFallsBackToAPrivateFolder) {
+    chmod(dir_.c_str(), 0777);
+    const std::string chosen = platform::lockDirectory();
+    EXPECT_NE(chosen, dir_);
+    struct stat st {};
+    ASSERT_EQ(stat(chosen.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(st.st_uid, geteuid());
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the test bed need.
+# Runs as root (or through sudo); does nothing when everything is present already.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev
+  qt6-base-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev libcanberra-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev
+  # runtime of the program on a desktop
+  libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 ca-certificates xdg-utils
+  fonts-dejavu-core
+  # desktop test bed
+  xvfb xauth x11-utils openbox trayer xdotool imagemagick
+  cups printer-driver-cups-pdf poppler-utils
+  pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
+  python3 procps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,193 @@
+"""The desktop test bed: real programs, each started on its own process id
+and ended by that id.
+
+Xvfb on a free display, the openbox window manager and the trayer tray host
+at the bottom edge. Helpers here drive the program with xdotool and read it
+back with xwininfo, xprop and screenshots.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+def wait_for(predicate, timeout=10.0, step=0.05):
+    """Polls predicate until it returns something true; returns that or None."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            return None
+        time.sleep(step)
+
+
+class Bed:
+    def __init__(self):
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="veltrask-bed-")
+        self.env = dict(os.environ)
+        self.display = None
+
+    # --- life -------------------------------------------------------------
+    def start(self):
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        self.procs.append(xvfb)
+        number = b""
+        with os.fdopen(r, "rb") as f:
+            while not number.endswith(b"\n"):
+                chunk = f.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            raise RuntimeError("Xvfb did not report a display")
+        self.display = ":" + number.decode().strip()
+        self.env.update({
+            "DISPLAY": self.display,
+            "XDG_RUNTIME_DIR": self._private_dir("runtime"),
+            "HOME": self._private_dir("home"),
+            "XDG_CONFIG_HOME": self._private_dir("config"),
+            "QT_QPA_PLATFORM": "xcb",
+            "NO_AT_BRIDGE": "1",
+        })
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self._spawn(["openbox", "--sm-disable"])
+        wait_for(lambda: self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
+        self._spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
+                     "--width", "120", "--height", "32", "--SetDockType", "true"])
+        wait_for(lambda: self.search("--classname", "panel"), timeout=10)
+        return self
+
+    def stop(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        self.procs.clear()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def _private_dir(self, name):
+        path = os.path.join(self.tmp, name)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        return path
+
+    def _spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, **kw)
+        self.procs.append(p)
+        return p
+
+    def _run(self, argv, timeout=10):
+        try:
+            return subprocess.run(argv, env=self.env, capture_output=True, text=True,
+                                  timeout=timeout).stdout
+        except subprocess.TimeoutExpired:
+            return ""
+
+    # --- the program ------------------------------------------------------
+    def install_program(self, binary, name="veltrask", folder=None):
+        """Copies the program into a folder of its own; settings.ini lands beside it."""
+        folder = folder or tempfile.mkdtemp(prefix="app-", dir=self.tmp)
+        target = os.path.join(folder, name)
+        shutil.copy2(binary, target)
+        return target
+
+    def launch(self, program, extra_env=None):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        return subprocess.Popen([program], env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, start_new_session=True)
+
+    # --- reading the screen -----------------------------------------------
+    def search(self, *args):
+        out = self._run(["xdotool", "search", *args], timeout=5)
+        return [int(x) for x in out.split()]
+
+    def geometry(self, wid):
+        """Client area and map state from xwininfo (absolute position)."""
+        out = self._run(["xwininfo", "-id", str(wid)])
+        def num(label):
+            m = re.search(label + r":\s+(-?\d+)", out)
+            return int(m.group(1)) if m else None
+        state = re.search(r"Map State:\s+(\w+)", out)
+        return {"x": num("Absolute upper-left X"), "y": num("Absolute upper-left Y"),
+                "w": num("Width"), "h": num("Height"),
+                "mapped": bool(state and state.group(1) == "IsViewable"),
+                "override": "Override Redirect State: yes" in out}
+
+    def frame_extents(self, wid):
+        out = self._run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"])
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+
+    def xprop(self, wid, prop):
+        return self._run(["xprop", "-id", str(wid), prop])
+
+    def window_by_title(self, title, visible_only=True):
+        args = ["--onlyvisible"] if visible_only else []
+        found = self.search(*args, "--name", "^" + re.escape(title) + "$")
+        return found[0] if found else None
+
+    def tray_icon(self, classname, timeout=10):
+        """The program's icon window embedded in the tray: small, visible."""
+        def find():
+            for wid in self.search("--onlyvisible", "--classname", classname):
+                g = self.geometry(wid)
+                if g["w"] and g["w"] <= 40 and g["h"] <= 40 and g["mapped"]:
+                    return wid
+            return None
+        return wait_for(find, timeout=timeout)
+
+    def popup_menu(self, classname):
+        """A visible menu of the program: an override-redirect window that is not its icon."""
+        for wid in self.search("--onlyvisible", "--classname", classname):
+            g = self.geometry(wid)
+            if g["override"] and g["mapped"] and g["w"] > 40:
+                return wid
+        return None
+
+    def click(self, wid, button=1):
+        g = self.geometry(wid)
+        x, y = g["x"] + g["w"] // 2, g["y"] + g["h"] // 2
+        self._run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self._run(["xdotool", "click", str(button)])
+        time.sleep(0.3)
+
+    def key(self, wid, keys):
+        self._run(["xdotool", "key", "--window", str(wid), keys])
+
+    def key_active(self, keys):
+        self._run(["xdotool", "key", keys])
+
+    def activate(self, wid):
+        self._run(["xdotool", "windowactivate", "--sync", str(wid)])
+
+    def active_window(self):
+        out = self._run(["xdotool", "getactivewindow"]).strip()
+        return int(out) if out.isdigit() else None
+
+    def pixel(self, x, y):
+        out = subprocess.run(
+            f"import -window root png:- | convert - -crop 1x1+{x}+{y} +repage txt:-",
+            shell=True, env=self.env, capture_output=True, text=True, timeout=20).stdout
+        m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1] if out else "")
+        return tuple(int(v) for v in m.groups()) if m else None
+
+    def screenshot(self, path, crop=None):
+        argv = ["import", "-window", "root"]
+        if crop:
+            argv += ["-crop", crop]
+        subprocess.run(argv + [path], env=self.env, timeout=20, check=True)

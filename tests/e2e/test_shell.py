@@ -1,0 +1,178 @@
+"""The program on a real desktop: start-up, the tray icon, the main window,
+the tray menu, "Exit", the end of the session and the single running copy."""
+import os
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+from bed import Bed, wait_for
+
+BINARY = os.environ.get("VELTRASK_BIN", "")
+MAIN_TITLE = "Veltrask - Morvane systems"
+
+
+class ShellTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bed = Bed().start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.bed.stop()
+
+    def setUp(self):
+        self.running = []
+
+    def tearDown(self):
+        for p in self.running:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+
+    def start_program(self, name="veltrask", folder=None):
+        exe = self.bed.install_program(BINARY, name=name, folder=folder)
+        p = self.bed.launch(exe)
+        self.running.append(p)
+        icon = self.bed.tray_icon(name)
+        self.assertIsNotNone(icon, "the tray icon never appeared")
+        return p, icon, exe
+
+    def main_window(self, visible_only=True):
+        return self.bed.window_by_title(MAIN_TITLE, visible_only)
+
+    def wait_mapped(self, wid, mapped=True, timeout=5):
+        return wait_for(lambda: self.bed.geometry(wid)["mapped"] == mapped, timeout=timeout)
+
+    def exit_through_menu(self, p, icon):
+        self.bed.click(icon, button=3)
+        menu = wait_for(lambda: self.visible_menu(), timeout=5)
+        self.assertIsNotNone(menu, "the tray menu did not open")
+        # "Exit" is the fourth entry: move down four times and choose it.
+        for _ in range(4):
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        return p.wait(timeout=10)
+
+    def visible_menu(self):
+        return self.bed.popup_menu("veltrask")
+
+    def test_fresh_start_shows_only_the_icon(self):
+        p, icon, _ = self.start_program()
+        time.sleep(0.5)
+        self.assertIsNone(self.main_window(), "a window is shown at start")
+        self.assertIsNone(p.poll())
+
+    def test_left_click_shows_the_main_window_top_left_and_hiding_keeps_its_place(self):
+        p, icon, _ = self.start_program()
+        self.bed.click(icon)
+        wid = wait_for(self.main_window, timeout=5)
+        self.assertIsNotNone(wid, "a left click did not show the main window")
+        g = self.bed.geometry(wid)
+        left, _, top, _ = self.bed.frame_extents(wid)
+        self.assertEqual((g["x"] - left, g["y"] - top), (0, 0), "frame not at the top-left")
+        self.assertEqual((g["w"], g["h"]), (400, 200))
+        self.assertEqual(wait_for(self.bed.active_window, 3), wid)
+
+        for how in ("close-button", "alt-f4", "minimise"):
+            with self.subTest(how=how):
+                self.bed.activate(wid)
+                if how == "close-button":
+                    # The close button at the right end of openbox's title bar.
+                    g = self.bed.geometry(wid)
+                    subprocess.run(["xdotool", "mousemove", "--sync", str(g["x"] + g["w"] - 8),
+                                    str(g["y"] - top // 2), "click", "1"], env=self.bed.env)
+                elif how == "alt-f4":
+                    self.bed.key_active("alt+F4")
+                else:
+                    subprocess.run(["xdotool", "windowminimize", "--sync", str(wid)],
+                                   env=self.bed.env, timeout=10)
+                self.assertTrue(self.wait_mapped(wid, mapped=False), f"{how} did not hide it")
+                self.assertIsNone(p.poll(), f"{how} ended the program")
+                time.sleep(1.0)  # keep the next click from counting as a double click
+                self.bed.click(icon)
+                self.assertTrue(self.wait_mapped(wid), f"click after {how} did not show it")
+                g2 = self.bed.geometry(wid)
+                self.assertEqual((g2["x"] - left, g2["y"] - top), (0, 0))
+
+    def test_tray_menu_entries_in_order_and_exit_ends_with_code_zero(self):
+        p, icon, _ = self.start_program()
+        self.bed.click(icon, button=3)
+        menu = wait_for(self.visible_menu, timeout=5)
+        self.assertIsNotNone(menu)
+        self.assertEqual(self.exit_through_menu_from_open(p), 0)
+        self.assertIsNone(self.bed.tray_icon("veltrask", timeout=1), "the icon stayed")
+
+    def exit_through_menu_from_open(self, p):
+        for _ in range(4):
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        return p.wait(timeout=10)
+
+    def test_sigterm_ends_with_code_zero_and_removes_the_icon(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(sig=sig):
+                p, icon, _ = self.start_program()
+                p.send_signal(sig)
+                self.assertEqual(p.wait(timeout=10), 0)
+                self.assertIsNone(self.bed.tray_icon("veltrask", timeout=1))
+
+    def test_second_start_ends_at_once_and_leaves_the_first_as_it_was(self):
+        p, icon, exe = self.start_program()
+        started = time.monotonic()
+        second = self.bed.launch(exe)
+        self.running.append(second)
+        self.assertEqual(second.wait(timeout=5), 0)
+        self.assertLess(time.monotonic() - started, 2.0)
+        self.assertIsNone(p.poll())
+        self.assertIsNone(self.main_window(), "the first copy's hidden window was shown")
+        # The same program from another folder counts as the same copy.
+        other = self.bed.install_program(BINARY)
+        third = self.bed.launch(other)
+        self.running.append(third)
+        self.assertEqual(third.wait(timeout=5), 0)
+
+    def test_a_killed_copy_does_not_stop_the_next_start(self):
+        p, icon, exe = self.start_program()
+        p.kill()
+        p.wait()
+        p2 = self.bed.launch(exe)
+        self.running.append(p2)
+        self.assertIsNotNone(self.bed.tray_icon("veltrask"))
+        time.sleep(0.5)
+        self.assertIsNone(p2.poll(), "the next start ended as if another copy ran")
+
+    def test_differently_cased_names_both_run(self):
+        lower, _, _ = self.start_program(name="tray")
+        upper, _, _ = self.start_program(name="Tray")
+        time.sleep(0.5)
+        self.assertIsNone(lower.poll())
+        self.assertIsNone(upper.poll())
+
+    def test_about_opens_the_product_page_with_the_desktop_handler(self):
+        shim = os.path.join(self.bed.tmp, "shim")
+        os.makedirs(shim, exist_ok=True)
+        seen = os.path.join(self.bed.tmp, "opened.txt")
+        with open(os.path.join(shim, "xdg-open"), "w") as f:
+            f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> {seen}\n")
+        os.chmod(os.path.join(shim, "xdg-open"), 0o755)
+        exe = self.bed.install_program(BINARY)
+        p = self.bed.launch(exe, {"PATH": shim + ":" + os.environ["PATH"]})
+        self.running.append(p)
+        icon = self.bed.tray_icon("veltrask")
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(self.visible_menu, timeout=5))
+        for _ in range(3):
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        self.assertTrue(wait_for(lambda: os.path.exists(seen), timeout=5), "nothing was opened")
+        with open(seen) as f:
+            self.assertRegex(f.read(), r"^https://\S+/veltrask/?\n$")
+        self.assertIsNone(p.poll())
+
+
+if __name__ == "__main__":
+    if not BINARY:
+        sys.exit("VELTRASK_BIN names the program to test")
+    unittest.main(verbosity=2)

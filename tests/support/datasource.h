@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The project's HTTP data source (tools/datasource.py) as a child process of a
+// test. It listens on 127.0.0.1 only; this class starts it, reads its ports,
+// steers it through its control port and ends it. Failures throw
+// std::runtime_error, which gtest reports as a failed test.
+class DataSource {
+public:
+    // How the data port answers the next requests.
+    enum class Mode {
+        Normal,      // status line, headers, the whole body
+        CloseEarly,  // claims the whole length, sends `param` body bytes, closes
+        Trickle,     // headers at once, then one body byte every `param` ms
+        Silent,      // reads the request and never answers
+        Endless,     // no length, `param`-byte chunks until the client goes away
+        Reset,       // reads the request, then aborts the connection (RST)
+    };
+
+    DataSource() = default;
+    ~DataSource();
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
+    void start();
+    void stop();
+
+    void setBody(int status, const std::string& body);
+    void appendBlock(const std::string& text);
+    void setMode(Mode mode, int param = -1);
+    // Back to the start state (empty 200 body, no records); held connections end.
+    void reset();
+    // Every request the data port received, raw, oldest first.
+    std::vector<std::string> requests();
+
+    int dataPort() const { return dataPort_; }
+    // "127.0.0.1:<data port>"
+    std::string authority() const;
+    // "http://127.0.0.1:<data port>" + path
+    std::string url(const std::string& path) const;
+
+private:
+    std::string control(const char* method, const std::string& path,
+                        const std::string& jsonBody = {});
+
+    pid_t pid_ = -1;
+    int dataPort_ = 0;
+    int controlPort_ = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace util {
+
+// Replaces the contents of the file at path with bytes so that the file never ends up
+// cut short: the bytes go to a new file beside it, which is flushed to disk and then
+// renamed over the old one. When path is a symbolic link the link's target is replaced
+// and the link stays. The existing file's permission bits carry over to the new file.
+// On any failure the old file keeps its bytes, no temporary file is left behind, and
+// util::AppError is thrown with cannotCreateFileMessage().
+void writeFileSafely(const std::string& path, std::string_view bytes);
+
+// "Cannot create file "<path>". <system reason>": the message of every failure to create
+// or write a file.
+std::string cannotCreateFileMessage(const std::string& path, int errorNumber);
+
+}  // namespace util

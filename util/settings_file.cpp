@@ -1,0 +1,152 @@
+#include "util/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "util/app_error.h"
+#include "util/blank_test.h"
+#include "util/safe_write.h"
+
+namespace util {
+
+namespace {
+
+constexpr unsigned char kReadMode = 1;
+
+using Lines = std::vector<std::string>;
+
+// A line ends at CR LF, a lone CR or a lone LF. A last line without a break is a
+// line; a break at the very end starts no further line.
+Lines splitLines(const std::string& bytes) {
+    Lines lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.push_back(bytes.substr(start, i - start));
+        i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+// Every line, the last one included, ends with CR LF; no lines give 0 bytes.
+std::string joinLines(const Lines& lines) {
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Only the letters A to Z fold; every other byte must match exactly, so that
+// "[" never matches "{" and bytes above 127 keep their identity.
+char foldAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+bool startsWithIgnoringAsciiCase(const std::string& line, const std::string& prefix) {
+    if (line.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (foldAsciiLetter(line[i]) != foldAsciiLetter(prefix[i])) return false;
+    }
+    return true;
+}
+
+// Text after the closing bracket is ignored: "[General]xyz" heads section General.
+bool isSectionHeader(const std::string& line, const std::string& section) {
+    return startsWithIgnoringAsciiCase(line, "[" + section + "]");
+}
+
+bool isEntryFor(const std::string& line, const std::string& key) {
+    return startsWithIgnoringAsciiCase(line, key + "=");
+}
+
+// A directory (or a missing path) is not a file.
+bool fileExists(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+// Creates an empty file; an existing one that appears meanwhile keeps its bytes.
+void createEmptyFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || ::close(fd) != 0) throw AppError(cannotCreateFileMessage(path, errno));
+}
+
+[[noreturn]] void throwCannotOpen(const std::string& path, int errorNumber) {
+    throw AppError("Cannot open file \"" + path + "\". " + std::strerror(errorNumber));
+}
+
+std::string loadFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throwCannotOpen(path, errno);
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            throwCannotOpen(path, error);
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace
+
+void settingsFileRoutine(const std::string& filePath, const std::string& section,
+                         const std::string& key, const std::string& value, unsigned char mode,
+                         std::string& result) {
+    const bool reading = mode == kReadMode;
+
+    if (!fileExists(filePath)) createEmptyFile(filePath);
+    Lines lines = splitLines(loadFile(filePath));
+    if (reading) result = value;
+
+    // s is the index of the line after the section's first header; 0 means not found yet.
+    std::size_t s = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (s > 0 && !line.empty() && line[0] == '[') break;
+        if (isSectionHeader(line, section)) s = i + 1;
+        if (s > 0 && isEntryFor(line, key)) {
+            if (reading) {
+                const std::string found = line.substr(key.size() + 1);
+                result = isBlank(found) ? value : found;
+                return;
+            }
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            s = i;
+            break;
+        }
+    }
+
+    const std::string entry = key + "=" + value;
+    if (s == 0) {
+        lines.push_back("[" + section + "]");
+        lines.push_back(entry);
+    } else {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(s), entry);
+    }
+    writeFileSafely(filePath, joinLines(lines));
+}
+
+}  // namespace util
