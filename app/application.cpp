@@ -35,6 +35,8 @@ void Application::showError(std::exception_ptr error) {
     platform::showErrorBox(title_, message);
 }
 
-Application* application() { return static_cast<Application*>(QCoreApplication::instance()); }
+Application* application() {
+    return static_cast<Application*>(QCoreApplication::instance());
+}
 
 }  // namespace app

@@ -1,5 +1,9 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/application.h"
 #include "app/main_window.h"
+#include "platform/fetch/http_get.h"
 #include "platform/shell/end_signals.h"
 #include "settings/settings_window.h"
 #include "views/message_list_window.h"
@@ -7,10 +11,13 @@
 int main(int argc, char** argv) {
     app::Application application(argc, argv);
 
-    // The three windows, in this order, each kept until the end.
+    // The three windows, in this order, each kept until the end. Creating
+    // the settings dialog loads the settings and hands them to the poller.
     auto* main = new Tmainwindow;
     auto* list = new Tmessagelist;
-    auto* settings = new Tsettingswindow;
+    auto* settings =
+        new Tsettingswindow(main->applicationDirectory(), *main->HTTPGet1, *main->Timer1);
+    application.runStep([settings] { settings->FormCreate(); });
 
     // The end of the session (or a terminal's signal) ends the program the
     // way "Exit" does, but without asking the main window.
@@ -24,5 +31,14 @@ int main(int argc, char** argv) {
     delete settings;
     delete list;
     delete main;
+
+    // A transfer still under way was abandoned with the main window. Its
+    // thread may sit inside the network library, whose exit-time clean-up
+    // must not run under it: leave without running exit handlers. Nothing
+    // is pending: the settings file is written and synced by each save.
+    if (platform::THTTPGet::transferThreadsAlive() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

@@ -10,12 +10,13 @@
 #include "app/application.h"
 #include "app/pictures.h"
 #include "app/product_page.h"
-#include "platform/shell/window_look.h"
-#include "notify/poll_timer.h"
+#include "platform/fetch/http_get.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/app_identity.h"
 #include "platform/shell/bring_forward.h"
 #include "platform/shell/open_url.h"
+#include "platform/shell/window_look.h"
+#include "platform/timer/poll_timer.h"
 #include "platform/tray/cool_tray_icon.h"
 
 Tmainwindow* mainwindow = nullptr;
@@ -38,8 +39,9 @@ Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
     move(0, 0);
     buildControls();
 
-    Timer1 = new notify::PollTimer(kStartPeriodMs, this);
+    Timer1 = new platform::PollTimer(kStartPeriodMs, this);
     Timer1->OnTimer = [this] { Timer1Timer(); };
+    HTTPGet1 = new platform::THTTPGet(this);
 
     buildTrayMenu();
     CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
@@ -108,16 +110,22 @@ void Tmainwindow::FormCreate() {
     exitFlag_ = false;
 }
 
-void Tmainwindow::CoolTrayIcon1Click() { CoolTrayIcon1->ShowMainWindow(); }
+void Tmainwindow::CoolTrayIcon1Click() {
+    CoolTrayIcon1->ShowMainWindow();
+}
 
-void Tmainwindow::Timer1Timer() {}
+void Tmainwindow::Timer1Timer() {
+    HTTPGet1->FetchString();
+}
 
 void Tmainwindow::N1Click() {
     exitFlag_ = true;
     close();
 }
 
-void Tmainwindow::N2Click() { platform::openUrl(app::kProductPage); }
+void Tmainwindow::N2Click() {
+    platform::openUrl(app::kProductPage);
+}
 
 void Tmainwindow::N3Click() {}
 

@@ -8,11 +8,10 @@ class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
-namespace notify {
-class PollTimer;
-}
 namespace platform {
+class PollTimer;
 class TCoolTrayIcon;
+class THTTPGet;
 class TXJustOne;
 }  // namespace platform
 
@@ -31,7 +30,8 @@ public:
     QPlainTextEdit* Memo1;
 
     // Components
-    notify::PollTimer* Timer1;
+    platform::PollTimer* Timer1;
+    platform::THTTPGet* HTTPGet1;
     platform::TCoolTrayIcon* CoolTrayIcon1;
     QMenu* PopupMenu1;
     QAction* N3;  // "Messages list"

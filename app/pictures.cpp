@@ -27,7 +27,9 @@ QPixmap warningTriangle(int size, QColor fill) {
 
 }  // namespace
 
-QIcon trayIconPicture() { return QIcon(warningTriangle(32, QColor(0, 70, 200))); }
+QIcon trayIconPicture() {
+    return QIcon(warningTriangle(32, QColor(0, 70, 200)));
+}
 
 QIcon mainIconPicture() {
     QIcon icon;

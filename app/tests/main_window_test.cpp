@@ -1,3 +1,5 @@
+#include "app/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,8 +12,7 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "app/main_window.h"
-#include "notify/poll_timer.h"
+#include "platform/timer/poll_timer.h"
 
 namespace {
 

@@ -22,8 +22,8 @@ void onSignal(int) {
 }  // namespace
 
 EndSignals::EndSignals(QObject* parent) : QObject(parent) {
-    if (pipeFds[0] < 0 && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
-                                     pipeFds) != 0) {
+    if (pipeFds[0] < 0 &&
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeFds) != 0) {
         return;
     }
     notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);

@@ -15,7 +15,9 @@ namespace {
 // Ends the modal loop when the window is hidden, whatever hid it.
 class HideWatcher : public QObject {
 public:
-    HideWatcher(QWidget* window, QEventLoop* loop) : loop_(loop) { window->installEventFilter(this); }
+    HideWatcher(QWidget* window, QEventLoop* loop) : loop_(loop) {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {

@@ -18,13 +18,21 @@ TCoolTrayIcon::TCoolTrayIcon(QWidget* mainWindow)
     mainWindow_->installEventFilter(this);
 }
 
-TCoolTrayIcon::~TCoolTrayIcon() { icon_->hide(); }
+TCoolTrayIcon::~TCoolTrayIcon() {
+    icon_->hide();
+}
 
-void TCoolTrayIcon::setIcon(const QIcon& icon) { icon_->setIcon(icon); }
+void TCoolTrayIcon::setIcon(const QIcon& icon) {
+    icon_->setIcon(icon);
+}
 
-void TCoolTrayIcon::setPopupMenu(QMenu* menu) { icon_->setContextMenu(menu); }
+void TCoolTrayIcon::setPopupMenu(QMenu* menu) {
+    icon_->setContextMenu(menu);
+}
 
-void TCoolTrayIcon::setIconVisible(bool visible) { icon_->setVisible(visible); }
+void TCoolTrayIcon::setIconVisible(bool visible) {
+    icon_->setVisible(visible);
+}
 
 void TCoolTrayIcon::ShowMainWindow() {
     mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
@@ -33,7 +41,9 @@ void TCoolTrayIcon::ShowMainWindow() {
     mainWindow_->activateWindow();
 }
 
-void TCoolTrayIcon::HideMainWindow() { mainWindow_->hide(); }
+void TCoolTrayIcon::HideMainWindow() {
+    mainWindow_->hide();
+}
 
 bool TCoolTrayIcon::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mainWindow_ && event->type() == QEvent::WindowStateChange && MinimizeToTray &&

@@ -5,13 +5,17 @@ Xvfb on a free display, the openbox window manager and the trayer tray host
 at the bottom edge. Helpers here drive the program with xdotool and read it
 back with xwininfo, xprop and screenshots.
 """
+import base64
+import json
 import os
 import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+import urllib.request
 
 
 def wait_for(predicate, timeout=10.0, step=0.05):
@@ -191,3 +195,53 @@ class Bed:
         if crop:
             argv += ["-crop", crop]
         subprocess.run(argv + [path], env=self.env, timeout=20, check=True)
+
+
+class DataSource:
+    """The project's own HTTP data source (tools/datasource.py) on 127.0.0.1."""
+
+    SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                          "datasource.py")
+
+    def __init__(self, demo=None):
+        self.tmp = tempfile.mkdtemp(prefix="veltrask-ds-")
+        port_file = os.path.join(self.tmp, "ports")
+        argv = [sys.executable, self.SCRIPT, "--port-file", port_file]
+        if demo:
+            argv += ["--demo", str(demo)]
+        self.proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        line = wait_for(lambda: os.path.exists(port_file) and open(port_file).read().strip(), 10)
+        if not line:
+            self.stop()
+            raise RuntimeError("the data source did not start")
+        ports = dict(kv.split("=") for kv in line.split())
+        self.port, self.control = int(ports["data"]), int(ports["control"])
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=10)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def url(self, path="/feed"):
+        return f"http://127.0.0.1:{self.port}{path}"
+
+    def _call(self, method, path, payload=None):
+        data = json.dumps(payload).encode() if payload is not None else None
+        req = urllib.request.Request(f"http://127.0.0.1:{self.control}{path}", data=data,
+                                     method=method, headers={"Content-Type": "application/json"})
+        opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+        with opener.open(req, timeout=10) as r:
+            return json.loads(r.read() or b"{}")
+
+    def set_body(self, body, status=200):
+        self._call("POST", "/body", {"status": status, "body": body})
+
+    def append(self, text):
+        self._call("POST", "/append", {"text": text})
+
+    def set_mode(self, mode, **params):
+        self._call("POST", "/mode", dict(mode=mode, **params))
+
+    def requests(self):
+        return [base64.b64decode(r) for r in self._call("GET", "/requests")["requests"]]

@@ -1,4 +1,4 @@
-#include "notify/poll_timer.h"
+#include "platform/timer/poll_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,21 @@
 namespace {
 
 int argc = 1;
-char arg0[] = "notify_core_tests";
+char arg0[] = "platform_timer_tests";
 char* argv[] = {arg0, nullptr};
 QCoreApplication app(argc, argv);
 
 struct TickLog {
     QElapsedTimer clock;
     std::vector<qint64> ticks;
-    void attach(notify::PollTimer& t) {
+    void attach(platform::PollTimer& t) {
         clock.start();
         t.OnTimer = [this] { ticks.push_back(clock.elapsed()); };
     }
 };
 
 TEST(PollTimer, TicksAtItsPeriodFromCreation) {
-    notify::PollTimer timer(50);
+    platform::PollTimer timer(50);
     TickLog log;
     log.attach(timer);
     QTest::qWait(275);
@@ -32,7 +32,7 @@ TEST(PollTimer, TicksAtItsPeriodFromCreation) {
 }
 
 TEST(PollTimer, SettingTheSamePeriodDoesNotRestartTheCountdown) {
-    notify::PollTimer timer(200);
+    platform::PollTimer timer(200);
     TickLog log;
     log.attach(timer);
     // Keep setting the same period: a restart each time would hold the tick off for ever.
@@ -44,7 +44,7 @@ TEST(PollTimer, SettingTheSamePeriodDoesNotRestartTheCountdown) {
 }
 
 TEST(PollTimer, AnotherPeriodRestartsTheCountdown) {
-    notify::PollTimer timer(200);
+    platform::PollTimer timer(200);
     TickLog log;
     log.attach(timer);
     QTest::qWait(150);
@@ -57,7 +57,7 @@ TEST(PollTimer, AnotherPeriodRestartsTheCountdown) {
 }
 
 TEST(PollTimer, ZeroStopsTheTicksUntilAnotherPeriod) {
-    notify::PollTimer timer(30);
+    platform::PollTimer timer(30);
     TickLog log;
     log.attach(timer);
     timer.setInterval(0);
@@ -69,7 +69,7 @@ TEST(PollTimer, ZeroStopsTheTicksUntilAnotherPeriod) {
 }
 
 TEST(PollTimer, PeriodsBeyondTheTimerRangeStillTickNeverAtOnce) {
-    notify::PollTimer timer(4294966296u);  // what -1 s becomes in 32 unsigned bits
+    platform::PollTimer timer(4294966296u);  // what -1 s becomes in 32 unsigned bits
     TickLog log;
     log.attach(timer);
     EXPECT_TRUE(timer.ticking());

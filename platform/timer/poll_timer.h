@@ -6,7 +6,7 @@
 
 class QTimer;
 
-namespace notify {
+namespace platform {
 
 // The poll timer: ticks every `interval` milliseconds from its creation.
 // Setting the period it already has changes nothing; another period restarts
@@ -29,4 +29,4 @@ private:
     QTimer* timer_;
 };
 
-}  // namespace notify
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "notify/poll_timer.h"
+#include "platform/timer/poll_timer.h"
 
 #include <QTimer>
 #include <algorithm>
 #include <climits>
 
-namespace notify {
+namespace platform {
 
 PollTimer::PollTimer(std::uint32_t intervalMs, QObject* parent)
     : QObject(parent), interval_(intervalMs), timer_(new QTimer(this)) {
@@ -23,7 +23,9 @@ void PollTimer::setInterval(std::uint32_t intervalMs) {
     restart();
 }
 
-bool PollTimer::ticking() const { return timer_->isActive(); }
+bool PollTimer::ticking() const {
+    return timer_->isActive();
+}
 
 void PollTimer::restart() {
     timer_->stop();
@@ -32,4 +34,4 @@ void PollTimer::restart() {
     timer_->start(static_cast<int>(std::min<std::uint32_t>(interval_, INT_MAX)));
 }
 
-}  // namespace notify
+}  // namespace platform

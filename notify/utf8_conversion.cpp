@@ -1,0 +1,75 @@
+#include "notify/utf8_conversion.h"
+
+#include <cstdint>
+
+namespace notify {
+namespace {
+
+constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+void appendCodePoint(std::string& out, std::uint32_t code) {
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        out += kReplacement;
+    } else if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Number of bytes in the sequence a lead byte starts; 0 for a byte that starts none.
+int sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC0 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF7) return 4;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> convertFromUtf8(const std::string& response) {
+    std::string out;
+    out.reserve(response.size());
+    const std::size_t n = response.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto lead = static_cast<unsigned char>(response[i]);
+        const int len = sequenceLength(lead);
+        if (len == 1) {
+            if (lead == 0) {
+                out += kReplacement;
+            } else {
+                out += static_cast<char>(lead);
+            }
+            ++i;
+            continue;
+        }
+        if (len == 0) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        if (i + len > n) return std::nullopt;
+        std::uint32_t code = lead & (0xFF >> (len + 1));
+        for (int k = 1; k < len; ++k) {
+            const auto next = static_cast<unsigned char>(response[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            code = (code << 6) | (next & 0x3F);
+        }
+        appendCodePoint(out, code);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace notify

@@ -1,0 +1,61 @@
+#include "settings/refresh_number.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace settings {
+namespace {
+
+constexpr std::int32_t kNotANumber = 2;
+
+int digitValue(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+}  // namespace
+
+std::int32_t refreshNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+    int base = 10;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size()) return kNotANumber;
+
+    // Magnitude up to 2^31, so that the most negative number fits too.
+    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int d = digitValue(text[i], base);
+        if (d < 0) return kNotANumber;
+        magnitude = magnitude * base + d;
+        if (magnitude > limit) return kNotANumber;
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::uint32_t pollPeriodMs(const std::string& refreshText) {
+    return static_cast<std::uint32_t>(refreshNumber(refreshText)) * 1000u;
+}
+
+std::string requestAddress(const std::string& dataSource, const std::string& password) {
+    return dataSource + "?extpassword=" + password;
+}
+
+}  // namespace settings

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fetch/http_get.h"
+#include "platform/password/password.h"
+#include "platform/timer/poll_timer.h"
+#include "settings/settings_window.h"
+#include "settings/spin_field.h"
+#include "util/app_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class SettingsLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/veltrask-load-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        // Password sealing uses a key file of this test's own.
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        fs::create_directories(dir_ / "app");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string appDir() const { return (dir_ / "app").string() + "/"; }
+    fs::path file() const { return dir_ / "app" / "settings.ini"; }
+
+    // Loads into a fresh dialog; returns the error text, "" when none.
+    std::string load() {
+        window_ = std::make_unique<Tsettingswindow>(appDir(), fetch_, timer_);
+        try {
+            window_->FormCreate();
+        } catch (const util::AppError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    fs::path dir_;
+    platform::THTTPGet fetch_;
+    platform::PollTimer timer_{10000};
+    std::unique_ptr<Tsettingswindow> window_;
+};
+
+TEST_F(SettingsLoad, FirstStartCreatesTheFileWithItsFiveLines) {
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(readFile(file()), "[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n");
+    EXPECT_EQ(window_->Edit1->text(), "");
+    EXPECT_EQ(window_->setseconds->text(), "10");
+    EXPECT_EQ(window_->setsound->text(), "");
+    EXPECT_EQ(window_->kwd->text(), "");
+    EXPECT_EQ(timer_.interval(), 10000u);
+    EXPECT_EQ(fetch_.URL, "?extpassword=");
+}
+
+TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
+    struct Case {
+        std::string refresh;
+        QString field;
+        std::uint32_t period;
+    };
+    const Case cases[] = {
+        {"150", "150", 150000}, {"1", "1", 1000},     {"0", "0", 0},
+        {"abc", "abc", 2000},   {" 7", " 7", 7000},   {"7 ", "7 ", 2000},
+        {"", "10", 10000},      {"   ", "10", 10000}, {"$10", "$10", 16000},
+    };
+    for (const auto& c : cases) {
+        writeFile(file(), "[general]\nDataURL=http://h/feed?a=1\nrefresh=" + c.refresh +
+                              "\nAUDIO=/s/ding.wav\npassword=p&# %\n");
+        EXPECT_EQ(load(), "");
+        EXPECT_EQ(window_->setseconds->text(), c.field) << c.refresh;
+        EXPECT_EQ(timer_.interval(), c.period) << c.refresh;
+        EXPECT_EQ(window_->Edit1->text(), "http://h/feed?a=1");
+        EXPECT_EQ(window_->setsound->text(), "/s/ding.wav");
+        EXPECT_EQ(window_->kwd->text(), "p&# %");
+        EXPECT_EQ(fetch_.URL, "http://h/feed?a=1?extpassword=p&# %");
+    }
+}
+
+TEST_F(SettingsLoad, OpensASealedPassword) {
+    const std::string sealed = platform::sealPassword("s3cret pw");
+    writeFile(file(), "[General]\r\ndataurl=http://h/x\r\npassword=" + sealed + "\r\n");
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(window_->kwd->text(), "s3cret pw");
+    EXPECT_EQ(fetch_.URL, "http://h/x?extpassword=s3cret pw");
+}
+
+TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {
+    std::string sealed = platform::sealPassword("s3cret pw");
+    sealed[sealed.size() - 3] = sealed[sealed.size() - 3] == 'A' ? 'B' : 'A';
+    writeFile(file(),
+              "[General]\r\ndataurl=http://h/x\r\nrefresh=5\r\npassword=" + sealed + "\r\n");
+    const std::string error = load();
+    EXPECT_NE(error.find("password cannot be opened"), std::string::npos) << error;
+    EXPECT_EQ(error.find("s3cret"), std::string::npos);
+    EXPECT_EQ(window_->kwd->text(), "");
+    EXPECT_EQ(window_->unopenedStoredPassword(), sealed);
+    EXPECT_EQ(timer_.interval(), 5000u);
+    EXPECT_EQ(fetch_.URL, "http://h/x?extpassword=");
+}
+
+TEST_F(SettingsLoad, AFailingReadEndsTheLoadAndAppliesNothing) {
+    fs::create_directory(file());  // a directory where the file should be
+    const std::string error = load();
+    EXPECT_EQ(error.rfind("Cannot create file \"" + file().string() + "\". ", 0), 0u) << error;
+    EXPECT_EQ(window_->setseconds->text(), "10");
+    EXPECT_EQ(timer_.interval(), 10000u);
+    EXPECT_EQ(fetch_.URL, "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
