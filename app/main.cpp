@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,10 @@
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit must turn an oversized write into a write error the
+    // settings file routine reports, not into the end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     app::Application application(argc, argv);
 
     // The three windows, in this order, each kept until the end. Creating

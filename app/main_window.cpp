@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -10,14 +12,25 @@
 #include "app/application.h"
 #include "app/pictures.h"
 #include "app/product_page.h"
+#include "notify/last_block.h"
+#include "notify/utf8_conversion.h"
 #include "platform/fetch/http_get.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/app_identity.h"
 #include "platform/shell/bring_forward.h"
+#include "platform/shell/modal_show.h"
 #include "platform/shell/open_url.h"
+#include "platform/shell/stay_on_top.h"
 #include "platform/shell/window_look.h"
+#include "platform/shell/window_place.h"
+#include "platform/sound/sound_player.h"
 #include "platform/timer/poll_timer.h"
 #include "platform/tray/cool_tray_icon.h"
+#include "settings/settings_window.h"
+#include "util/scroll_to_end.h"
+#include "util/text_box_lines.h"
+#include "views/message_list_window.h"
+#include "views/printing.h"
 
 Tmainwindow* mainwindow = nullptr;
 
@@ -42,6 +55,9 @@ Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
     Timer1 = new platform::PollTimer(kStartPeriodMs, this);
     Timer1->OnTimer = [this] { Timer1Timer(); };
     HTTPGet1 = new platform::THTTPGet(this);
+    HTTPGet1->OnDoneString = [this](platform::THTTPGet* sender, const std::string& result) {
+        HTTPGet1DoneString(sender, result);
+    };
 
     buildTrayMenu();
     CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
@@ -61,6 +77,8 @@ Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
 }
 
 Tmainwindow::~Tmainwindow() {
+    delete CoolTrayIcon1;
+    delete PopupMenu1;
     delete XJustOne1;
     mainwindow = nullptr;
 }
@@ -92,7 +110,9 @@ void Tmainwindow::buildControls() {
 }
 
 void Tmainwindow::buildTrayMenu() {
-    PopupMenu1 = new QMenu(this);
+    // No parent: a modal window disables the main window and would disable
+    // a child menu with it, but the tray menu must stay usable.
+    PopupMenu1 = new QMenu;
     PopupMenu1->setObjectName("PopupMenu1");
     N3 = PopupMenu1->addAction("Messages list");
     N4 = PopupMenu1->addAction("Settings");
@@ -118,6 +138,39 @@ void Tmainwindow::Timer1Timer() {
     HTTPGet1->FetchString();
 }
 
+void Tmainwindow::HTTPGet1DoneString(platform::THTTPGet*, const std::string& Result) {
+    setMemoBackground(QApplication::palette().color(QPalette::Base));
+    if (!changes_.takeResponse(Result)) return;
+
+    platform::beep();
+    platform::playSoundFile(settingswindow->setsound->text().toStdString());
+
+    // A text that is not UTF-8 empties the list, and nothing is copied.
+    QPlainTextEdit* list = messagelist->Memo1;
+    util::setBoxText(list, notify::convertFromUtf8(Result).value_or(std::string()));
+
+    // The newest block, as the list displays it, goes on top in its own order.
+    std::string block;
+    for (const std::string& line : notify::lastBlockLines(
+             [list](const auto& visit) { util::visitDisplayedLinesFromEnd(list, visit); })) {
+        block += line + "\n";
+    }
+    QTextCursor top(Memo1->document());
+    top.movePosition(QTextCursor::Start);
+    top.insertText(QString::fromStdString(block));
+
+    setMemoBackground(QColor(255, 255, 0));
+    CoolTrayIcon1->ShowMainWindow();
+    platform::keepAboveOtherWindows(this);
+    platform::centreOnPrimaryScreen(this);
+}
+
+void Tmainwindow::setMemoBackground(const QColor& colour) {
+    QPalette pal = Memo1->palette();
+    pal.setColor(QPalette::Base, colour);
+    Memo1->setPalette(pal);
+}
+
 void Tmainwindow::N1Click() {
     exitFlag_ = true;
     close();
@@ -127,11 +180,19 @@ void Tmainwindow::N2Click() {
     platform::openUrl(app::kProductPage);
 }
 
-void Tmainwindow::N3Click() {}
+void Tmainwindow::N3Click() {
+    util::scrollToEnd(messagelist->Memo1);
+    platform::showModal(messagelist);
+}
 
-void Tmainwindow::N4Click() {}
+void Tmainwindow::N4Click() {
+    platform::showModal(settingswindow);
+    settingswindow->saveFieldsAndApply();
+}
 
-void Tmainwindow::Button7Click() {}
+void Tmainwindow::Button7Click() {
+    views::printTextBoxLines(Memo1);
+}
 
 void Tmainwindow::closeEvent(QCloseEvent* event) {
     if (!exitFlag_) {

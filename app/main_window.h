@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <string>
 
+#include "notify/change_detector.h"
+
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -47,6 +49,7 @@ public:
     void FormCreate();
     void CoolTrayIcon1Click();
     void Timer1Timer();
+    void HTTPGet1DoneString(platform::THTTPGet* Sender, const std::string& Result);
     void N1Click();
     void N2Click();
     void N3Click();
@@ -60,8 +63,11 @@ private:
     void buildControls();
     void buildTrayMenu();
 
+    void setMemoBackground(const QColor& colour);
+
     std::string applicationDirectory_;
     bool exitFlag_ = false;
+    notify::ChangeDetector changes_;
 };
 
 // One global reference per window, set when it is created.

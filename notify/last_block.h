@@ -9,9 +9,11 @@ namespace notify {
 // A separator line begins with five underscores.
 bool isSeparatorLine(const std::string& line);
 
-// The lines after the last separator line, in their order, taken by walking
-// back from the last line: the cost follows the newest block, not the whole
-// text. `lineAt(i)` gives line i of `count`.
-std::vector<std::string> lastBlockLines(int count, const std::function<std::string(int)>& lineAt);
+// Hands lines to `visit` from the last one back, until visit returns false.
+using LineWalk = std::function<void(const std::function<bool(const std::string&)>& visit)>;
+
+// The lines after the last separator line, in their order. The walk stops at
+// that separator, so the cost follows the newest block, not the whole text.
+std::vector<std::string> lastBlockLines(const LineWalk& walkFromEnd);
 
 }  // namespace notify

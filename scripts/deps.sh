@@ -9,13 +9,13 @@ packages=(
   qt6-base-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev libcanberra-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
   # runtime of the program on a desktop
-  libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 ca-certificates xdg-utils
+  libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 libcanberra-pulse ca-certificates xdg-utils
   fonts-dejavu-core
   # desktop test bed
-  xvfb xauth x11-utils openbox trayer xdotool imagemagick
+  xvfb xauth x11-utils openbox trayer xdotool imagemagick xclip
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
-  python3 procps
+  python3 procps curl
 )
 
 missing=()

@@ -1,12 +1,16 @@
 #include "settings/settings_window.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/fetch/http_get.h"
 #include "platform/password/password.h"
 #include "platform/shell/window_look.h"
+#include "platform/shell/window_place.h"
 #include "platform/timer/poll_timer.h"
 #include "settings/refresh_number.h"
 #include "settings/settings_location.h"
@@ -19,6 +23,7 @@ Tsettingswindow* settingswindow = nullptr;
 namespace {
 
 constexpr unsigned char kRead = 1;
+constexpr unsigned char kWrite = 0;
 
 QLabel* label(QWidget* parent, const char* text, QRect place, bool rightAligned) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -78,6 +83,7 @@ void Tsettingswindow::buildControls() {
     BitBtn1 = new QPushButton("Browse", this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setGeometry(352, 60, 75, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
     kwd = new QLineEdit(this);
     kwd->setObjectName("kwd");
@@ -126,9 +132,63 @@ void Tsettingswindow::FormCreate() {
     }
 }
 
-void Tsettingswindow::applyAddressThenPeriod() {
+void Tsettingswindow::saveFieldsAndApply() {
+    const std::string path = settingsFilePath();
+    std::string unused;
+    util::settingsFileRoutine(path, settings::kSection, settings::kDataUrlKey,
+                              toSettingsText(Edit1->text()), kWrite, unused);
+    util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey,
+                              toSettingsText(setseconds->text()), kWrite, unused);
+    util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey,
+                              toSettingsText(setsound->text()), kWrite, unused);
+    // A stored password that could not be opened at load stays as it was
+    // while the field is left empty: it may open again later.
+    const std::string password = toSettingsText(kwd->text());
+    const std::string stored = (password.empty() && !unopenedStoredPassword_.empty())
+                                   ? unopenedStoredPassword_
+                                   : platform::sealPassword(password);
+    util::settingsFileRoutine(path, settings::kSection, settings::kPasswordKey, stored, kWrite,
+                              unused);
+    if (stored != unopenedStoredPassword_) unopenedStoredPassword_.clear();
+
     applyAddress();
     applyPeriod();
+}
+
+void Tsettingswindow::BitBtn1Click() {
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setObjectName("OpenDialog1");
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        // The chosen name need not belong to an existing file.
+        OpenDialog1->setFileMode(QFileDialog::AnyFile);
+        OpenDialog1->setNameFilter("wav (*.wav)");
+    }
+    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (chosen.isEmpty()) return;
+    setsound->setText(QFileInfo(chosen.first()).absoluteFilePath());
+}
+
+void Tsettingswindow::showEvent(QShowEvent* event) {
+    // Centred the first time; afterwards it opens where it was closed.
+    if (neverShown_) {
+        neverShown_ = false;
+        platform::centreOnDesktop(this);
+        // The window manager's frame is known only once the window is on
+        // the screen: centre again by the real outer size then.
+        if (QWindow* native = windowHandle()) native->installEventFilter(this);
+    }
+    QWidget::showEvent(event);
+}
+
+bool Tsettingswindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        platform::centreOnDesktop(this);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Tsettingswindow::applyPeriod() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <string>
 
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,13 +37,23 @@ public:
 
     // Loads the four settings, then applies the period and the address.
     void FormCreate();
-    // Hands the poller the request address, then the poll period.
-    void applyAddressThenPeriod();
+    // Saves the four fields to the settings file, each with a write of its
+    // own ("dataurl", "refresh", "Audio", then "password" sealed), then
+    // applies the address and the period. An error stops at its key and
+    // applies nothing.
+    void saveFieldsAndApply();
+    // "Browse": lets the user pick the notification sound; a confirmed name
+    // becomes the sound field's full path. Nothing is saved here.
+    void BitBtn1Click();
 
     std::string settingsFilePath() const;
     // The stored form of a password that could not be opened at load, kept
     // so that saving an untouched, empty field does not destroy it.
     const std::string& unopenedStoredPassword() const { return unopenedStoredPassword_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -53,6 +64,10 @@ private:
     platform::THTTPGet& fetch_;
     platform::PollTimer& timer_;
     std::string unopenedStoredPassword_;
+    // The open-file dialog, made at the first "Browse" and kept, so that it
+    // opens again where the user last chose a file.
+    QFileDialog* OpenDialog1 = nullptr;
+    bool neverShown_ = true;
 };
 
 extern Tsettingswindow* settingswindow;

@@ -68,16 +68,3 @@ TEST_F(MainWindowTest, ClosingWithoutExitOnlyHides) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // A private lock directory, so a copy of the program running on this
-    // machine does not make the test window a second copy.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char dir[] = "/tmp/veltrask-app-test-XXXXXX";
-    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
-    app::Application application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    std::filesystem::remove_all(dir);
-    return rc;
-}

@@ -16,8 +16,10 @@ TEST(ChangeDetector, JudgesByLengthInBytesOnly) {
 }
 
 std::vector<std::string> blockOf(const std::vector<std::string>& lines) {
-    return notify::lastBlockLines(static_cast<int>(lines.size()),
-                                  [&](int i) { return lines.at(static_cast<std::size_t>(i)); });
+    return notify::lastBlockLines([&](const auto& visit) {
+        for (auto it = lines.rbegin(); it != lines.rend() && visit(*it); ++it) {
+        }
+    });
 }
 
 TEST(LastBlock, IsWhatFollowsTheLastSeparator) {
@@ -36,9 +38,11 @@ TEST(LastBlock, IsWhatFollowsTheLastSeparator) {
 
 TEST(LastBlock, ReadsOnlyTheNewestBlock) {
     int reads = 0;
-    const auto block = notify::lastBlockLines(1000000, [&](int i) {
-        ++reads;
-        return i == 999997 ? std::string("_____") : std::string("line");
+    const auto block = notify::lastBlockLines([&](const auto& visit) {
+        for (int i = 999999; i >= 0; --i) {
+            ++reads;
+            if (!visit(i == 999997 ? std::string("_____") : std::string("line"))) return;
+        }
     });
     EXPECT_EQ(block.size(), 2u);
     EXPECT_EQ(reads, 3);

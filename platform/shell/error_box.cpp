@@ -12,6 +12,8 @@ void showErrorBox(const std::string& caption, const std::string& message) {
     // Messages can carry text from outside (paths, server data): never markup.
     box.setTextFormat(Qt::PlainText);
     box.setObjectName("errorBox");
+    // The main window stays above other windows after an alert; the box must not open under it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
 }
 

@@ -5,8 +5,11 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <vector>
 
+#include "platform/shell/stay_on_top.h"
 #include "util/app_error.h"
 
 namespace platform {
@@ -36,12 +39,22 @@ void showModal(QWidget* window) {
 
     std::vector<QPointer<QWidget>> disabled;
     for (QWidget* w : QApplication::topLevelWidgets()) {
+        // Menus, tooltips and the tray icon's own window are not the
+        // program's windows: the tray icon must keep taking clicks.
         const bool transient = w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip;
-        if (w != window && !transient && w->isVisible() && w->isEnabled()) {
+        const bool trayIcon = w->windowFlags() & Qt::BypassWindowManagerHint;
+        if (w != window && !transient && !trayIcon && w->isVisible() && w->isEnabled()) {
             w->setEnabled(false);
             disabled.emplace_back(w);
         }
     }
+
+    // A window kept above the others (the main window after an alert) must
+    // not cover the modal window.
+    const bool coveredOtherwise = std::any_of(disabled.begin(), disabled.end(), [](const auto& w) {
+        return w && w->windowHandle() && (w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    });
+    if (coveredOtherwise) keepAboveOtherWindows(window);
 
     QEventLoop loop;
     HideWatcher watcher(window, &loop);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <filesystem>
 #include <fstream>
@@ -128,10 +127,3 @@ TEST_F(SettingsLoad, AFailingReadEndsTheLoadAndAppliesNothing) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

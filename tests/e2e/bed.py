@@ -71,6 +71,28 @@ class Bed:
         wait_for(lambda: self.search("--classname", "panel"), timeout=10)
         return self
 
+    def start_sound(self):
+        """A PulseAudio server with a null sink, for the program's sounds."""
+        self._spawn(["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
+                     "-n", "--load=module-null-sink sink_name=test_sink",
+                     "--load=module-native-protocol-unix", "--log-target=stderr"])
+        ready = wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env,
+                                                capture_output=True).returncode == 0, 10)
+        if not ready:
+            raise RuntimeError("the sound server did not start")
+        subprocess.run(["pactl", "set-default-sink", "test_sink"], env=self.env)
+        return self
+
+    def subscribe_sound_events(self):
+        """pactl subscribe in the background; read its output with sound_events()."""
+        log = open(os.path.join(self.tmp, "pactl-events.txt"), "w")
+        self._spawn(["pactl", "subscribe"], stdout_file=log)
+        time.sleep(0.3)
+        return log.name
+
+    def clipboard(self):
+        return self._run(["xclip", "-o", "-selection", "clipboard"], timeout=5)
+
     def stop(self):
         for p in reversed(self.procs):
             if p.poll() is None:
@@ -88,8 +110,8 @@ class Bed:
         os.makedirs(path, mode=0o700, exist_ok=True)
         return path
 
-    def _spawn(self, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
+    def _spawn(self, argv, stdout_file=None, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=stdout_file or subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, **kw)
         self.procs.append(p)
         return p
@@ -162,6 +184,11 @@ class Bed:
             if g["override"] and g["mapped"] and g["w"] > 40:
                 return wid
         return None
+
+    def click_at(self, x, y, button=1):
+        self._run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self._run(["xdotool", "click", str(button)])
+        time.sleep(0.3)
 
     def click(self, wid, button=1):
         g = self.geometry(wid)

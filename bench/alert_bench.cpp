@@ -1,0 +1,98 @@
+// CPU time of one alert (from a changed response's arrival to the main window
+// shown) and of opening the message list, for responses of several sizes.
+// Runs on the offscreen platform, whose text layout matches the desktop's.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "platform/fetch/http_get.h"
+#include "platform/shell/modal_show.h"
+#include "platform/timer/poll_timer.h"
+#include "settings/settings_window.h"
+#include "util/scroll_to_end.h"
+#include "views/message_list_window.h"
+
+namespace {
+
+std::string messageHistory(std::size_t bytes) {
+    std::string text;
+    int n = 0;
+    while (text.size() < bytes) {
+        text += "_____ message " + std::to_string(++n) + "\r\n";
+        text += "Μήνυμα from the data source with some words in it, number " + std::to_string(n) +
+                ", long enough to wrap in the list window at its width.\r\n";
+    }
+    return text;
+}
+
+struct Windows {
+    Tmainwindow main;
+    Tmessagelist list;
+    Tsettingswindow settings{"/tmp/", *main.HTTPGet1, *main.Timer1};
+};
+
+Windows& windows() {
+    static Windows* w = new Windows;
+    return *w;
+}
+
+void BM_Alert(benchmark::State& state) {
+    Windows& w = windows();
+    std::string text = messageHistory(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        text += "_____ newest\r\nA new message.\r\n";  // a change: the length grows
+        w.main.HTTPGet1DoneString(w.main.HTTPGet1, text);
+        benchmark::ClobberMemory();
+    }
+    state.counters["peak_rss_MiB"] = [] {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        return ru.ru_maxrss / 1024.0;
+    }();
+}
+
+void BM_OpenList(benchmark::State& state) {
+    Windows& w = windows();
+    std::string text = messageHistory(static_cast<std::size_t>(state.range(0)));
+    w.main.HTTPGet1DoneString(w.main.HTTPGet1, text);
+    for (auto _ : state) {
+        // What "Messages list" does before its modal loop: scroll, then show.
+        util::scrollToEnd(w.list.Memo1);
+        w.list.show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        w.list.hide();
+        w.list.Memo1->verticalScrollBar()->setValue(0);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_Alert)
+    ->Arg(10 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(5);
+BENCHMARK(BM_OpenList)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char dir[] = "/tmp/veltrask-bench-XXXXXX";
+    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
+    app::Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "platform/sound/sound_player.h"
+
+#include <canberra.h>
+
+#include <QApplication>
+
+namespace platform {
+namespace {
+
+// One connection to the sound server for the whole run, made on first use.
+ca_context* context() {
+    static ca_context* ctx = [] {
+        ca_context* c = nullptr;
+        if (ca_context_create(&c) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
+        ca_context_change_props(c, CA_PROP_APPLICATION_NAME, "Veltrask", nullptr);
+        return c;
+    }();
+    return ctx;
+}
+
+}  // namespace
+
+void playSoundFile(const std::string& path) {
+    if (path.empty()) return;
+    ca_context* ctx = context();
+    if (!ctx) return;
+    // Asynchronous: the server reads and plays the whole file; the result is not looked at.
+    ca_context_play(ctx, 0, CA_PROP_MEDIA_FILENAME, path.c_str(), CA_PROP_MEDIA_ROLE, "event",
+                    nullptr);
+}
+
+void beep() {
+    QApplication::beep();
+}
+
+}  // namespace platform

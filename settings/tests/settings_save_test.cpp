@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLineEdit>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/fetch/http_get.h"
+#include "platform/password/password.h"
+#include "platform/timer/poll_timer.h"
+#include "settings/settings_window.h"
+#include "settings/spin_field.h"
+#include "util/app_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const util::AppError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The dialog loaded from a settings file in a folder of the test's own.
+class SettingsSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/veltrask-save-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        // Password sealing uses a key file of this test's own.
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        fs::create_directories(dir_ / "app");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path file() const { return dir_ / "app" / "settings.ini"; }
+
+    std::string load(const std::string& bytes) {
+        writeFile(file(), bytes);
+        window_ = std::make_unique<Tsettingswindow>((dir_ / "app").string() + "/", fetch_, timer_);
+        return errorOf([&] { window_->FormCreate(); });
+    }
+
+    void edit(const QString& address, const QString& refresh, const QString& sound,
+              const QString& password) {
+        window_->Edit1->setText(address);
+        window_->setseconds->setText(refresh);
+        window_->setsound->setText(sound);
+        window_->kwd->setText(password);
+    }
+
+    fs::path dir_;
+    platform::THTTPGet fetch_;
+    platform::PollTimer timer_{10000};
+    std::unique_ptr<Tsettingswindow> window_;
+};
+
+constexpr const char* kOldFile =
+    "[General]\r\nAudio=/old.wav\r\nother=1\r\npassword=old pw\r\nrefresh=5\r\n"
+    "dataurl=http://old/\r\n";
+
+TEST_F(SettingsSave, WritesTheFourKeysInPlaceWithThePasswordSealedThenApplies) {
+    struct Case {
+        QString refresh;
+        std::uint32_t period;
+    };
+    const Case cases[] = {{"7", 7000}, {"150", 150000}, {"1", 1000}, {"abc", 2000}, {"", 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refresh.toStdString());
+        ASSERT_EQ(load(kOldFile), "");
+        edit("http://new/feed?a=1", c.refresh, "/snd/new.wav", "p&# %");
+        EXPECT_EQ(errorOf([&] { window_->saveFieldsAndApply(); }), "");
+
+        const std::string saved = readFile(file());
+        const std::string head = "[General]\r\nAudio=/snd/new.wav\r\nother=1\r\npassword=";
+        const std::string tail =
+            "\r\nrefresh=" + c.refresh.toStdString() + "\r\ndataurl=http://new/feed?a=1\r\n";
+        ASSERT_TRUE(saved.starts_with(head) && saved.ends_with(tail)) << saved;
+        const std::string stored =
+            saved.substr(head.size(), saved.size() - head.size() - tail.size());
+        EXPECT_EQ(stored.find("p&# %"), std::string::npos) << "password in the clear";
+        const platform::OpenedPassword opened = platform::openPassword(stored);
+        EXPECT_EQ(opened.status, platform::OpenedPassword::Status::Opened);
+        EXPECT_EQ(opened.plain, "p&# %");
+
+        EXPECT_EQ(fetch_.URL, "http://new/feed?a=1?extpassword=p&# %");
+        EXPECT_EQ(timer_.interval(), c.period);
+        EXPECT_EQ(window_->setseconds->text(), c.refresh) << "saving changes no field";
+    }
+}
+
+TEST_F(SettingsSave, SavingUnchangedFieldsSealsAPasswordKeptInTheClear) {
+    ASSERT_EQ(load("[General]\ndataurl=http://h/\nrefresh=9\nAudio=/a.wav\npassword=pw\n"), "");
+    window_->saveFieldsAndApply();
+    const std::string saved = readFile(file());
+    const std::string head = "[General]\r\ndataurl=http://h/\r\nrefresh=9\r\nAudio=/a.wav\r\n";
+    ASSERT_TRUE(saved.starts_with(head + "password={")) << saved;
+    EXPECT_NE(saved, head + "password=pw\r\n");
+    EXPECT_EQ(fetch_.URL, "http://h/?extpassword=pw");
+    EXPECT_EQ(timer_.interval(), 9000u);
+}
+
+TEST_F(SettingsSave, AStoredPasswordThatCannotBeOpenedStaysWhileTheFieldIsEmpty) {
+    std::string sealed = platform::sealPassword("s3cret");
+    sealed[sealed.size() - 3] = sealed[sealed.size() - 3] == 'A' ? 'B' : 'A';
+    EXPECT_NE(load("[General]\r\npassword=" + sealed + "\r\n"), "");
+
+    window_->saveFieldsAndApply();
+    EXPECT_NE(readFile(file()).find("password=" + sealed + "\r\n"), std::string::npos);
+
+    window_->kwd->setText("new pw");
+    window_->saveFieldsAndApply();
+    const std::string saved = readFile(file());
+    EXPECT_EQ(saved.find(sealed), std::string::npos);
+    EXPECT_EQ(saved.find("new pw"), std::string::npos);
+    EXPECT_EQ(fetch_.URL, "?extpassword=new pw");
+}
+
+TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
+    ASSERT_EQ(load(kOldFile), "");
+    fs::remove(file());
+    fs::create_directory(file());  // a directory where the file should be
+    edit("http://new/", "20", "/new.wav", "new pw");
+
+    const std::string error = errorOf([&] { window_->saveFieldsAndApply(); });
+    EXPECT_EQ(error, "Cannot create file \"" + file().string() + "\". " + std::strerror(EISDIR));
+    EXPECT_EQ(fetch_.URL, "http://old/?extpassword=old pw");
+    EXPECT_EQ(timer_.interval(), 5000u);
+    EXPECT_EQ(window_->Edit1->text(), "http://new/");
+    EXPECT_EQ(window_->setseconds->text(), "20");
+    EXPECT_TRUE(fs::is_empty(file()));
+}
+
+// The file-size limit lets the rewrites that keep the file's size through and
+// stops the first one that makes it grow: the sound path, the third key.
+// The limit is set in a child process so that the test runner is not affected.
+TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
+    ASSERT_EQ(load(kOldFile), "");
+    edit("http://new/", "6", "/a/much/longer/path/new.wav", "new pw");
+    const std::string limit = std::to_string(fs::file_size(file()));
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{std::stoul(limit), std::stoul(limit)};
+        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(3);
+        const std::string report = errorOf([&] { window_->saveFieldsAndApply(); }) + "\n" +
+                                   fetch_.URL + "\n" + std::to_string(timer_.interval());
+        const bool sent = ::write(pipeFds[1], report.data(), report.size()) ==
+                          static_cast<ssize_t>(report.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(pipeFds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child died from signal " << WTERMSIG(status);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(report, "Cannot create file \"" + file().string() + "\". " + std::strerror(EFBIG) +
+                          "\nhttp://old/?extpassword=old pw\n5000");
+    EXPECT_EQ(readFile(file()),
+              "[General]\r\nAudio=/old.wav\r\nother=1\r\npassword=old pw\r\nrefresh=6\r\n"
+              "dataurl=http://new/\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "app"), fs::directory_iterator()), 1)
+        << "temporary file left over";
+}
+
+}  // namespace

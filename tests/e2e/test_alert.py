@@ -1,0 +1,132 @@
+"""A changed response alerts on the real desktop: the main window comes up
+centred above other windows, yellow, with the newest block on top, and the
+sound plays; the message list opens from the tray menu."""
+import math
+import os
+import struct
+import subprocess
+import sys
+import time
+import unittest
+import wave
+
+from bed import Bed, DataSource, wait_for
+
+BINARY = os.environ.get("VELTRASK_BIN", "")
+MAIN_TITLE = "Veltrask - Morvane systems"
+YELLOW = (255, 255, 0)
+
+
+def write_wave(path, seconds=0.6, rate=22050):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i / 8)))
+                               for i in range(int(seconds * rate))))
+
+
+class AlertTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bed = Bed().start()
+        cls.bed.start_sound()
+        cls.source = DataSource()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.source.stop()
+        cls.bed.stop()
+
+    def setUp(self):
+        self.running = []
+
+    def tearDown(self):
+        for p in self.running:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+
+    def start(self, settings):
+        exe = self.bed.install_program(BINARY)
+        with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w", newline="") as f:
+            f.write(settings)
+        p = self.bed.launch(exe)
+        self.running.append(p)
+        icon = self.bed.tray_icon("veltrask")
+        self.assertIsNotNone(icon)
+        return p, icon
+
+    def memo_pixel(self, wid):
+        g = self.bed.geometry(wid)
+        # Inside the text box, right of any text, above its bottom edge.
+        return self.bed.pixel(g["x"] + 360, g["y"] + 29 + 150)
+
+    def test_a_grown_response_alerts_and_the_next_unchanged_one_clears_the_colour(self):
+        wav = os.path.join(self.bed.tmp, "ding.wav")
+        write_wave(wav)
+        self.source.set_body("_____\r\nfirst message\r\n")
+        events = self.bed.subscribe_sound_events()
+        p, icon = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n"
+                             f"Audio={wav}\r\n")
+        wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
+        self.assertIsNotNone(wid, "the first response did not bring the window up")
+        # The next poll brings the same text: the colour goes back.
+        self.assertTrue(wait_for(lambda: self.memo_pixel(wid) != YELLOW, timeout=6))
+
+        # Another window mapped later, right over the centre of the screen.
+        other = subprocess.Popen(["display", "-title", "other", "-geometry", "600x500+340+262",
+                                  "-size", "600x500", "xc:red"], env=self.bed.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.running.append(other)
+        self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title("other"), timeout=10))
+        time.sleep(0.5)
+
+        self.source.append("second message\r\nwith two lines")
+        self.assertTrue(wait_for(lambda: self.memo_pixel(wid) == YELLOW, timeout=6),
+                        "the alert did not show the text yellow above the other window")
+        self.assertIn("_NET_WM_STATE_ABOVE", self.bed.xprop(wid, "_NET_WM_STATE"))
+
+        g = self.bed.geometry(wid)
+        left, right, top, bottom = self.bed.frame_extents(wid)
+        outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
+        self.assertEqual((g["x"] - left, g["y"] - top),
+                         ((1280 - outer_w) // 2, (1024 - outer_h) // 2), "not centred")
+
+        # The newest block stands at the top of the text.
+        self.bed.click_at(g["x"] + 200, g["y"] + 100)
+        self.bed.key_active("ctrl+a")
+        self.bed.key_active("ctrl+c")
+        text = wait_for(self.bed.clipboard, timeout=5) or ""
+        self.assertTrue(text.startswith("second message\nwith two lines\nfirst message\n"), text)
+
+        # The sound played: a stream came and went on the sound server.
+        with open(events) as f:
+            self.assertIn("'new' on sink-input", f.read())
+
+    def test_the_message_list_opens_and_a_second_request_shows_the_error_box(self):
+        self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))
+        p, icon = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8))
+        time.sleep(1.0)
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        self.bed.key_active("Down")  # the first entry: "Messages list"
+        self.bed.key_active("Return")
+        lst = wait_for(lambda: self.bed.window_by_title("Messages list"), timeout=5)
+        self.assertIsNotNone(lst, "the message list did not open")
+        time.sleep(1.0)
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        box = wait_for(lambda: self.bed.window_by_title("Veltrask"), timeout=5)
+        self.assertIsNotNone(box, "no error box")
+        self.assertIsNotNone(self.bed.window_by_title("Messages list"), "the list closed")
+        self.assertIsNone(p.poll())
+
+
+if __name__ == "__main__":
+    if not BINARY:
+        sys.exit("VELTRASK_BIN names the program to test")
+    unittest.main(verbosity=2)

@@ -1,0 +1,261 @@
+"""The settings dialog on a real desktop: opened from the tray menu, edited
+with the keyboard, closed with Alt+F4; what it saves and what the poller then
+does; a settings file that cannot be written; "Settings" while it is open."""
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+from bed import Bed, DataSource, wait_for
+
+BINARY = os.environ.get("VELTRASK_BIN", "")
+DIALOG_TITLE = "Ρυθμίσεις"
+APP_TITLE = "Veltrask"  # the error box's caption, from the executable's name
+SEALED_PREFIX = b"{veltrask-sealed-"
+
+
+class SettingsDialogTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bed = Bed().start()
+        cls.source = DataSource()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.source.stop()
+        cls.bed.stop()
+
+    def setUp(self):
+        self.running = []
+        self.source.set_body("_____\r\nhello\r\n")
+
+    def tearDown(self):
+        for p in self.running:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+
+    # --- driving the program ---------------------------------------------
+    def install(self, settings_bytes):
+        exe = self.bed.install_program(BINARY)
+        ini = os.path.join(os.path.dirname(exe), "settings.ini")
+        with open(ini, "wb") as f:
+            f.write(settings_bytes)
+        return exe, ini
+
+    def start(self, exe, prefix=()):
+        p = subprocess.Popen([*prefix, exe], env=self.bed.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, start_new_session=True)
+        self.running.append(p)
+        icon = self.bed.tray_icon("veltrask")
+        self.assertIsNotNone(icon, "the tray icon never appeared")
+        return p, icon
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.bed.env, timeout=20, check=True)
+
+    def choose_settings(self, icon):
+        """Right click on the icon, then "Settings", the second entry of the menu."""
+        time.sleep(1)  # no double click with an earlier click
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
+                             "the tray menu did not open")
+        self.bed.key_active("Down")
+        self.bed.key_active("Down")
+        self.bed.key_active("Return")
+
+    def open_dialog(self, icon):
+        self.choose_settings(icon)
+        wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=5)
+        self.assertIsNotNone(wid, "the settings dialog did not open")
+        self.bed.activate(wid)
+        return wid
+
+    def close_with_alt_f4(self, wid):
+        self.bed.activate(wid)
+        self.bed.key_active("alt+F4")
+        self.assertTrue(wait_for(lambda: not self.bed.geometry(wid)["mapped"], timeout=5),
+                        "Alt+F4 did not close the dialog")
+
+    def replace_text(self, text):
+        """Selects everything in the focused field and types text over it."""
+        self.bed.key_active("ctrl+a")
+        self.xdotool("type", "--delay", "30", text)
+
+    def saved_after_close(self, ini, done):
+        """The settings file once the close's writes have got as far as done() tells."""
+        def read():
+            with open(ini, "rb") as f:
+                data = f.read()
+            return data if done(data) else None
+        return wait_for(read, timeout=5) or open(ini, "rb").read()
+
+    def error_box(self):
+        return self.bed.window_by_title(APP_TITLE)
+
+    def dismiss_error_box(self, box):
+        self.bed.activate(box)
+        self.bed.key_active("Return")
+        self.assertTrue(wait_for(lambda: self.error_box() is None, timeout=5),
+                        "the error box stayed")
+
+    def requests_to(self, path, since):
+        prefix = f"GET {path}?".encode()
+        return [r for r in self.source.requests()[since:] if r.startswith(prefix)]
+
+    def arrival_times(self, path, since, count, timeout):
+        """Watches the data source and notes when each request for path arrives."""
+        times = []
+        end = time.monotonic() + timeout
+        while len(times) < count and time.monotonic() < end:
+            seen = len(self.requests_to(path, since))
+            while len(times) < seen:
+                times.append(time.monotonic())
+            time.sleep(0.05)
+        return times
+
+    # --- the tests ---------------------------------------------------------
+    def test_edits_are_saved_with_the_password_sealed_and_applied_at_close(self):
+        old, new = self.source.url("/old"), self.source.url("/new")
+        before = (f"[General]\r\ndataurl={old}\r\nrefresh=99\r\nAudio=/s/a.wav\r\n"
+                  f"password=p w&\r\n").encode()
+        exe, ini = self.install(before)
+        p, icon = self.start(exe)
+        wid = self.open_dialog(icon)
+
+        # The address field has the focus; Tab leads on to the sound field
+        # and then to the spin field.
+        self.replace_text(new)
+        self.bed.key_active("Tab")
+        self.bed.key_active("Tab")
+        self.replace_text("2")
+        since = len(self.source.requests())
+        self.close_with_alt_f4(wid)
+        closed = time.monotonic()
+
+        saved = self.saved_after_close(ini, lambda d: b"password=" + SEALED_PREFIX in d)
+        m = re.fullmatch(rb"\[General\]\r\ndataurl=(.*)\r\nrefresh=2\r\nAudio=/s/a.wav\r\n"
+                         rb"password=(.*)\r\n", saved)
+        self.assertIsNotNone(m, saved)
+        self.assertEqual(m.group(1), new.encode())
+        self.assertTrue(m.group(2).startswith(SEALED_PREFIX), saved)
+
+        # The next request goes to the new address, a full new period after
+        # the close, and polling goes on at that period.
+        times = self.arrival_times("/new", since, count=3, timeout=15)
+        self.assertEqual(len(times), 3, "no polling at the new address and period")
+        self.assertGreater(times[0] - closed, 1.5)
+        self.assertGreater(times[1] - times[0], 1.5)
+        self.assertGreater(times[2] - times[1], 1.5)
+        self.assertEqual(self.requests_to("/new", since)[0].split(b"\r\n")[0],
+                         b"GET /new?extpassword=p w& HTTP/1.0")
+        self.assertEqual(self.requests_to("/old", since), [])
+
+        # The sealed password opens at the next start.
+        p.kill()
+        p.wait()
+        since = len(self.source.requests())
+        self.start(exe)
+        self.assertTrue(wait_for(lambda: self.requests_to("/new", since), timeout=8))
+        self.assertEqual(self.requests_to("/new", since)[0].split(b"\r\n")[0],
+                         b"GET /new?extpassword=p w& HTTP/1.0")
+
+    def test_closing_unchanged_writes_crlf_and_seals_a_password_kept_in_the_clear(self):
+        url = self.source.url("/same")
+        before = f"[General]\ndataurl={url}\nrefresh=7\nAudio=/s/a.wav\npassword=pw\n".encode()
+        exe, ini = self.install(before)
+        p, icon = self.start(exe)
+        self.close_with_alt_f4(self.open_dialog(icon))
+
+        saved = self.saved_after_close(ini, lambda d: b"password=" + SEALED_PREFIX in d)
+        head = f"[General]\r\ndataurl={url}\r\nrefresh=7\r\nAudio=/s/a.wav\r\npassword=".encode()
+        self.assertTrue(saved.startswith(head + SEALED_PREFIX), saved)
+        self.assertTrue(saved.endswith(b"\r\n"))
+        self.assertEqual(saved.count(b"\n"), 5)
+        self.assertEqual(saved.count(b"\r\n"), 5)
+
+    def test_first_shown_centred_on_the_desktop_then_where_it_was_closed(self):
+        exe, ini = self.install(b"[General]\r\nrefresh=99\r\n")
+        p, icon = self.start(exe)
+        wid = self.open_dialog(icon)
+        g = self.bed.geometry(wid)
+        left, right, top, bottom = self.bed.frame_extents(wid)
+        self.assertEqual((g["w"], g["h"]), (450, 115))
+        outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
+        self.assertEqual((g["x"] - left, g["y"] - top),
+                         (640 - outer_w // 2, 512 - outer_h // 2), "not centred")
+
+        self.xdotool("windowmove", "--sync", str(wid), "100", "120")
+        moved = wait_for(lambda: (lambda h: h if (h["x"], h["y"]) != (g["x"], g["y"]) else None)(
+            self.bed.geometry(wid)), timeout=5)
+        self.assertIsNotNone(moved, "the dialog could not be moved")
+        self.close_with_alt_f4(wid)
+
+        wid = self.open_dialog(icon)
+        again = self.bed.geometry(wid)
+        self.assertEqual((again["x"], again["y"]), (moved["x"], moved["y"]))
+        self.close_with_alt_f4(wid)
+
+    def test_a_settings_file_that_cannot_be_written_shows_the_error_and_applies_nothing(self):
+        old = self.source.url("/kept")
+        exe, ini = self.install(
+            f"[General]\r\ndataurl={old}\r\nrefresh=2\r\nAudio=\r\npassword=pw\r\n".encode())
+        with open(ini, "rb") as f:
+            before = f.read()
+        # Any file the program writes may be at most as long as the settings
+        # file is now: a longer address cannot be saved.
+        p, icon = self.start(exe, prefix=("prlimit", f"--fsize={len(before)}"))
+        since = len(self.source.requests())
+        self.assertTrue(wait_for(lambda: self.requests_to("/kept", since), timeout=8))
+
+        wid = self.open_dialog(icon)
+        self.replace_text(self.source.url("/a-much-longer-new-address"))
+        self.bed.key_active("Tab")
+        self.bed.key_active("Tab")
+        self.replace_text("5")
+        self.close_with_alt_f4(wid)
+        box = wait_for(self.error_box, timeout=5)
+        self.assertIsNotNone(box, "no error box")
+        self.assertIsNone(p.poll(), "the program ended")
+        with open(ini, "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertEqual(sorted(os.listdir(os.path.dirname(exe))), ["settings.ini", "veltrask"])
+        self.dismiss_error_box(box)
+
+        # The poller keeps the old address and period.
+        since = len(self.source.requests())
+        times = self.arrival_times("/kept", since, count=2, timeout=8)
+        self.assertEqual(len(times), 2, "polling at the old address stopped")
+        self.assertLess(times[1] - times[0], 4.5, "the period changed")
+        self.assertEqual(self.requests_to("/a-much-longer-new-address", 0), [])
+        self.assertIsNone(p.poll())
+
+    def test_settings_chosen_while_the_dialog_is_open_shows_the_error_and_keeps_it_open(self):
+        old, new = self.source.url("/first"), self.source.url("/second")
+        before = f"[General]\r\ndataurl={old}\r\nrefresh=99\r\nAudio=\r\npassword=\r\n".encode()
+        exe, ini = self.install(before)
+        p, icon = self.start(exe)
+        wid = self.open_dialog(icon)
+        self.replace_text(new)
+
+        self.choose_settings(icon)
+        box = wait_for(self.error_box, timeout=5)
+        self.assertIsNotNone(box, "no error box")
+        self.assertEqual(len(self.bed.search("--onlyvisible", "--name", DIALOG_TITLE)), 1)
+        with open(ini, "rb") as f:
+            self.assertEqual(f.read(), before, "the failed command saved")
+        self.dismiss_error_box(box)
+        self.assertTrue(self.bed.geometry(wid)["mapped"], "the dialog closed")
+
+        # The open dialog's own command saves when it closes.
+        self.close_with_alt_f4(wid)
+        line = f"dataurl={new}\r\n".encode()
+        self.assertIn(line, self.saved_after_close(ini, lambda d: line in d))
+
+
+if __name__ == "__main__":
+    if not BINARY:
+        sys.exit("VELTRASK_BIN names the program to test")
+    unittest.main(verbosity=2)

@@ -1,0 +1,95 @@
+#include "util/text_box_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <vector>
+
+namespace {
+
+// A box like the program's: wraps at its width, read-only.
+struct Box {
+    QPlainTextEdit edit;
+    explicit Box(int width = 400) {
+        edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit.resize(width, 171);
+    }
+    std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        for (int i = 0; i < util::displayedLineCount(&edit); ++i) {
+            out.push_back(util::displayedLine(&edit, i));
+        }
+        return out;
+    }
+    std::vector<std::string> linesFromEnd() {
+        std::vector<std::string> out;
+        util::visitDisplayedLinesFromEnd(&edit, [&](const std::string& l) {
+            out.push_back(l);
+            return true;
+        });
+        return out;
+    }
+};
+
+TEST(DisplayedLines, CountAndReadLinesAsStored) {
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"", {}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},          // an empty last line is not counted
+        {"a\r\nb\r\n\r\n", {"a", "b", ""}},  // but one before it is
+        {"a\rb\nc", {"a", "b", "c"}},        // lone CR and lone LF end lines too
+        {"\r\n", {""}},
+        {"Καλημέρα\r\n", {"Καλημέρα"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        Box box;
+        util::setBoxText(&box.edit, text);
+        EXPECT_EQ(box.lines(), lines);
+        Lines reversed(lines.rbegin(), lines.rend());
+        EXPECT_EQ(box.linesFromEnd(), reversed);
+    }
+}
+
+TEST(DisplayedLines, AWrappedLineCountsAsItsPieces) {
+    Box box;
+    const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
+    std::string longLine;
+    for (int i = 0; i < 6; ++i) longLine += words;
+    util::setBoxText(&box.edit, "short\r\n" + longLine + "\r\nend");
+    const auto lines = box.lines();
+    ASSERT_GT(lines.size(), 4u) << "the long line was not wrapped";
+    EXPECT_EQ(lines.front(), "short");
+    EXPECT_EQ(lines.back(), "end");
+    std::string joined;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) joined += lines[i];
+    EXPECT_EQ(joined, longLine) << "the pieces put together give the line back";
+
+    // A word longer than the width is broken inside the word.
+    Box narrow(120);
+    util::setBoxText(&narrow.edit, std::string(200, 'x'));
+    EXPECT_GT(narrow.lines().size(), 2u);
+}
+
+TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
+    Box box;
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "an older line that is long enough to be wrapped twice maybe\r\n";
+    text += "_____\r\nnewest";
+    util::setBoxText(&box.edit, text);
+    std::vector<std::string> seen;
+    util::visitDisplayedLinesFromEnd(&box.edit, [&](const std::string& l) {
+        seen.push_back(l);
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"newest", "_____"}));
+    // Blocks far from the end were never laid out.
+    EXPECT_EQ(box.edit.document()->findBlockByNumber(100000).layout()->lineCount(), 0);
+}
+
+}  // namespace

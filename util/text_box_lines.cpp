@@ -1,0 +1,99 @@
+#include "util/text_box_lines.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <vector>
+
+namespace util {
+namespace {
+
+// A hidden window has not yet sized its children nor told the box its width:
+// do both now, so hidden text wraps exactly as it will when shown.
+void settleWidth(QPlainTextEdit* box) {
+    if (QLayout* layout = box->window()->layout()) layout->activate();
+    for (QWidget* w : {static_cast<QWidget*>(box), box->viewport()}) {
+        if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent resize(w->size(), QSize());
+            QCoreApplication::sendEvent(w, &resize);
+            w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
+}
+
+// The box lays blocks out lazily, and a block not yet laid out reports no
+// lines: lay it out first. An empty block is one empty line.
+int linesOf(QPlainTextEdit* box, const QTextBlock& block) {
+    if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(box->document()->documentLayout())) {
+        layout->ensureBlockLayout(block);
+    }
+    const int n = block.layout() ? block.layout()->lineCount() : 0;
+    return n > 0 ? n : 1;
+}
+
+std::string lineOf(const QTextBlock& block, int lineInBlock) {
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) return block.text().toStdString();
+    const QTextLine line = layout->lineAt(lineInBlock);
+    return block.text().mid(line.textStart(), line.textLength()).toStdString();
+}
+
+// The last block is left out of the count when it is an empty last line.
+bool lastBlockIsEmptyLine(QPlainTextEdit* box) {
+    const QTextBlock last = box->document()->lastBlock();
+    return last.isValid() && last.text().isEmpty();
+}
+
+}  // namespace
+
+int displayedLineCount(QPlainTextEdit* box) {
+    settleWidth(box);
+    int total = 0;
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next()) {
+        total += linesOf(box, b);
+    }
+    return lastBlockIsEmptyLine(box) ? total - 1 : total;
+}
+
+std::string displayedLine(QPlainTextEdit* box, int index) {
+    settleWidth(box);
+    int before = 0;
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next()) {
+        const int n = linesOf(box, b);
+        if (index < before + n) return lineOf(b, index - before);
+        before += n;
+    }
+    return {};
+}
+
+void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
+                                const std::function<bool(const std::string&)>& visit) {
+    settleWidth(box);
+    QTextBlock b = box->document()->lastBlock();
+    if (lastBlockIsEmptyLine(box)) b = b.previous();
+    for (; b.isValid(); b = b.previous()) {
+        for (int i = linesOf(box, b) - 1; i >= 0; --i) {
+            if (!visit(lineOf(b, i))) return;
+        }
+    }
+}
+
+void setBoxText(QPlainTextEdit* box, const std::string& text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    box->setPlainText(QString::fromStdString(lines));
+}
+
+}  // namespace util

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace util {
+
+// A text box's lines as it displays them: every piece a long line is wrapped
+// into counts as a line of its own. The count leaves out a last line that is
+// empty, so an empty box counts 0.
+int displayedLineCount(QPlainTextEdit* box);
+
+// Line `index` (0-based) as displayed, as 8-bit text without a line break.
+std::string displayedLine(QPlainTextEdit* box, int index);
+
+// Visits the displayed lines from the last counted one back towards the
+// first, until `visit` returns false. Only the blocks visited are laid out,
+// so the cost follows how far the walk goes, not the size of the text.
+void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
+                                const std::function<bool(const std::string& line)>& visit);
+
+// Replaces the box's text; CR LF, a lone CR and a lone LF all end a line.
+void setBoxText(QPlainTextEdit* box, const std::string& text);
+
+}  // namespace util
