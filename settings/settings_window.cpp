@@ -175,20 +175,8 @@ void Tsettingswindow::showEvent(QShowEvent* event) {
     if (neverShown_) {
         neverShown_ = false;
         platform::centreOnDesktop(this);
-        // The window manager's frame is known only once the window is on
-        // the screen: centre again by the real outer size then.
-        if (QWindow* native = windowHandle()) native->installEventFilter(this);
     }
     QWidget::showEvent(event);
-}
-
-bool Tsettingswindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        platform::centreOnDesktop(this);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Tsettingswindow::applyPeriod() {

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -34,20 +35,20 @@ void moveToDesktopCentre(QWidget* window) {
 
 using Placement = void (*)(QWidget*);
 
-// Centres the window again when the window manager's frame has changed its outer size.
-class RecentreWhenFramed : public QObject {
+// Places the window again when it first appears on the screen: only then has
+// the window manager framed it, and only then is its outer size known.
+class PlaceAgainWhenExposed : public QObject {
 public:
-    RecentreWhenFramed(QWidget* window, Placement place)
+    PlaceAgainWhenExposed(QWidget* window, Placement place)
         : QObject(window), window_(window), place_(place) {
-        window->installEventFilter(this);
+        window->windowHandle()->installEventFilter(this);
         QTimer::singleShot(2000, this, [this] { deleteLater(); });
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if ((event->type() == QEvent::Move || event->type() == QEvent::Show) &&
-            window_->frameGeometry().size() != window_->size()) {
-            window_->removeEventFilter(this);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
             place_(window_);
             deleteLater();
         }
@@ -63,7 +64,8 @@ private:
 // once more when the frame has changed its outer size.
 void placeByOuterSize(QWidget* window, Placement place) {
     place(window);
-    if (window->frameGeometry().size() == window->size()) new RecentreWhenFramed(window, place);
+    const bool framed = window->frameGeometry().size() != window->size();
+    if (!framed && window->windowHandle()) new PlaceAgainWhenExposed(window, place);
 }
 
 }  // namespace

@@ -115,6 +115,13 @@ class AlertTest(unittest.TestCase):
         self.bed.key_active("Return")
         lst = wait_for(lambda: self.bed.window_by_title("Messages list"), timeout=5)
         self.assertIsNotNone(lst, "the message list did not open")
+        # The first opening centres it on the desktop by its outer size.
+        time.sleep(0.5)
+        g = self.bed.geometry(lst)
+        left, right, top, bottom = self.bed.frame_extents(lst)
+        outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
+        self.assertEqual((g["x"] - left, g["y"] - top),
+                         (1280 // 2 - outer_w // 2, 1024 // 2 - outer_h // 2))
         time.sleep(1.0)
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
