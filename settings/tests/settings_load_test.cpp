@@ -11,6 +11,7 @@
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"
 #include "settings/spin_field.h"
+#include "tests/support/test_files.h"
 #include "util/app_error.h"
 
 namespace {
@@ -18,14 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testsupport::readBytes(p.string());
 }
-
 void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
+    testsupport::writeBytes(p.string(), bytes);
 }
 
 class SettingsLoad : public ::testing::Test {

@@ -16,6 +16,8 @@
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"
 #include "settings/spin_field.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/test_files.h"
 #include "util/app_error.h"
 
 namespace {
@@ -23,14 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return testsupport::readBytes(p.string());
 }
-
 void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
+    testsupport::writeBytes(p.string(), bytes);
 }
 
 std::string errorOf(const std::function<void()>& action) {
@@ -161,30 +159,13 @@ TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
     edit("http://new/", "6", "/a/much/longer/path/new.wav", "new pw");
     const std::string limit = std::to_string(fs::file_size(file()));
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{std::stoul(limit), std::stoul(limit)};
-        if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(3);
-        const std::string report = errorOf([&] { window_->saveFieldsAndApply(); }) + "\n" +
-                                   fetch_.URL + "\n" + std::to_string(timer_.interval());
-        const bool sent = ::write(pipeFds[1], report.data(), report.size()) ==
-                          static_cast<ssize_t>(report.size());
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(pipeFds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child died from signal " << WTERMSIG(status);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const auto outcome = testsupport::runWithFileSizeLimit(std::stoul(limit), [&] {
+        return errorOf([&] { window_->saveFieldsAndApply(); }) + "\n" + fetch_.URL + "\n" +
+               std::to_string(timer_.interval());
+    });
+    ASSERT_TRUE(outcome.exited) << "the child died from a signal";
+    ASSERT_EQ(outcome.code, 0);
+    const std::string& report = outcome.report;
 
     EXPECT_EQ(report, "Cannot create file \"" + file().string() + "\". " + std::strerror(EFBIG) +
                           "\nhttp://old/?extpassword=old pw\n5000");

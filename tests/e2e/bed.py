@@ -131,11 +131,11 @@ class Bed:
         shutil.copy2(binary, target)
         return target
 
-    def launch(self, program, extra_env=None):
+    def launch(self, program, extra_env=None, prefix=()):
         env = dict(self.env)
         env.update(extra_env or {})
-        return subprocess.Popen([program], env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, start_new_session=True)
+        return subprocess.Popen([*prefix, program], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
 
     # --- reading the screen -----------------------------------------------
     def search(self, *args):

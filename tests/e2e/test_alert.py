@@ -5,15 +5,12 @@ import math
 import os
 import struct
 import subprocess
-import sys
 import time
-import unittest
 import wave
 
-from bed import Bed, DataSource, wait_for
+from bed import wait_for
+from program_case import MAIN_TITLE, ProgramCase, main
 
-BINARY = os.environ.get("VELTRASK_BIN", "")
-MAIN_TITLE = "Veltrask - Morvane systems"
 YELLOW = (255, 255, 0)
 
 
@@ -26,36 +23,9 @@ def write_wave(path, seconds=0.6, rate=22050):
                                for i in range(int(seconds * rate))))
 
 
-class AlertTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = Bed().start()
-        cls.bed.start_sound()
-        cls.source = DataSource()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.source.stop()
-        cls.bed.stop()
-
-    def setUp(self):
-        self.running = []
-
-    def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-
-    def start(self, settings):
-        exe = self.bed.install_program(BINARY)
-        with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w", newline="") as f:
-            f.write(settings)
-        p = self.bed.launch(exe)
-        self.running.append(p)
-        icon = self.bed.tray_icon("veltrask")
-        self.assertIsNotNone(icon)
-        return p, icon
+class AlertTest(ProgramCase):
+    with_source = True
+    with_sound = True
 
     def memo_pixel(self, wid):
         g = self.bed.geometry(wid)
@@ -67,8 +37,8 @@ class AlertTest(unittest.TestCase):
         write_wave(wav)
         self.source.set_body("_____\r\nfirst message\r\n")
         events = self.bed.subscribe_sound_events()
-        p, icon = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n"
-                             f"Audio={wav}\r\n")
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n"
+                                   f"Audio={wav}\r\n")
         wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
         self.assertIsNotNone(wid, "the first response did not bring the window up")
         # The next poll brings the same text: the colour goes back.
@@ -106,7 +76,7 @@ class AlertTest(unittest.TestCase):
 
     def test_the_message_list_opens_and_a_second_request_shows_the_error_box(self):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))
-        p, icon = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
         self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8))
         time.sleep(1.0)
         self.bed.click(icon, button=3)
@@ -134,6 +104,4 @@ class AlertTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not BINARY:
-        sys.exit("VELTRASK_BIN names the program to test")
-    unittest.main(verbosity=2)
+    main()

@@ -1,48 +1,16 @@
 """The program polls its data source: the settings file it creates, the
 request that arrives, the period, and one request at a time."""
-import os
-import sys
 import time
-import unittest
 
-from bed import Bed, DataSource, wait_for
-
-BINARY = os.environ.get("VELTRASK_BIN", "")
+from bed import wait_for
+from program_case import ProgramCase, main
 
 
-class PollingTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = Bed().start()
-        cls.source = DataSource()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.source.stop()
-        cls.bed.stop()
-
-    def setUp(self):
-        self.running = []
-
-    def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-
-    def start(self, settings_bytes=None):
-        exe = self.bed.install_program(BINARY)
-        ini = os.path.join(os.path.dirname(exe), "settings.ini")
-        if settings_bytes is not None:
-            with open(ini, "wb") as f:
-                f.write(settings_bytes)
-        p = self.bed.launch(exe)
-        self.running.append(p)
-        self.assertIsNotNone(self.bed.tray_icon("veltrask"))
-        return p, ini
+class PollingTest(ProgramCase):
+    with_source = True
 
     def test_first_start_writes_the_settings_file_with_its_five_lines(self):
-        p, ini = self.start()
+        p, icon, exe, ini = self.start()
         with open(ini, "rb") as f:
             self.assertEqual(f.read(),
                              b"[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n")
@@ -51,7 +19,7 @@ class PollingTest(unittest.TestCase):
         self.source.set_body("_____\r\nhello\r\n")
         before = len(self.source.requests())
         url = self.source.url("/feed")
-        p, ini = self.start(
+        p, icon, exe, ini = self.start(
             f"[General]\r\ndataurl={url}\r\nrefresh=2\r\npassword=pw\r\n".encode())
         started = time.monotonic()
         first = wait_for(lambda: len(self.source.requests()) > before, timeout=6)
@@ -73,7 +41,7 @@ class PollingTest(unittest.TestCase):
         self.source.set_mode("trickle", interval_ms=700)
         before = len(self.source.requests())
         url = self.source.url("/slow")
-        p, ini = self.start(f"[General]\r\ndataurl={url}\r\nrefresh=1\r\n".encode())
+        self.start(f"[General]\r\ndataurl={url}\r\nrefresh=1\r\n")
         # The body trickles for ~10 s; ticks every second meanwhile are lost.
         time.sleep(6)
         self.assertEqual(len(self.source.requests()) - before, 1)
@@ -81,6 +49,4 @@ class PollingTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not BINARY:
-        sys.exit("VELTRASK_BIN names the program to test")
-    unittest.main(verbosity=2)
+    main()

@@ -7,13 +7,11 @@ import re
 import subprocess
 import sys
 import time
-import unittest
 
-from bed import Bed, DataSource, wait_for
+from bed import wait_for
 from print_bed import PrintBed
+from program_case import MAIN_TITLE, ProgramCase, main
 
-BINARY = os.environ.get("VELTRASK_BIN", "")
-MAIN_TITLE = "Veltrask - Morvane systems"
 APP_TITLE = "veltrask"  # the executable's name, as the error box's caption
 LONG_LINE = ("this message line is long enough to wrap in the main window so its "
              "pieces print as lines of their own")
@@ -30,11 +28,12 @@ def words(text):
     return text.split()
 
 
-class PrintingTest(unittest.TestCase):
+class PrintingTest(ProgramCase):
+    with_source = True
+
     @classmethod
     def setUpClass(cls):
-        cls.bed = Bed().start()
-        cls.source = DataSource()
+        super().setUpClass()
         cls.printers = PrintBed().start()
         cls.printers.add_pdf_queue("PDF", default=True)
         # A scheduler with a printer but no default one.
@@ -45,30 +44,22 @@ class PrintingTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.no_default.stop()
         cls.printers.stop()
-        cls.source.stop()
-        cls.bed.stop()
+        super().tearDownClass()
 
     def setUp(self):
-        self.running = []
+        super().setUp()
         self.made = set()
 
     def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
+        super().tearDown()
         for path in self.made:
             os.remove(path)
 
     def start_alerted(self, printers):
         """The program, started against `printers`, with its main window up
         after an alert; returns the process and the main window."""
-        exe = self.bed.install_program(BINARY)
-        with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w", newline="") as f:
-            f.write(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
-        p = self.bed.launch(exe, extra_env=printers.env())
-        self.running.append(p)
-        self.assertIsNotNone(self.bed.tray_icon("veltrask"))
+        p, _, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n",
+                                extra_env=printers.env())
         wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10)
         self.assertIsNotNone(wid, "no alert brought the main window up")
         return p, wid
@@ -124,10 +115,8 @@ class PrintingTest(unittest.TestCase):
 
     def test_without_a_default_printer_the_error_box_shows_and_the_program_goes_on(self):
         # The message is checked in-process: the box's text cannot be read back here.
-        exe = self.bed.install_program(BINARY)
-        p = self.bed.launch(exe, extra_env=self.no_default.env())
-        self.running.append(p)
-        self.bed.click(self.bed.tray_icon("veltrask"))
+        p, icon, _, _ = self.start(extra_env=self.no_default.env())
+        self.bed.click(icon)
         wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10)
         self.assertIsNotNone(wid, "the tray icon did not show the main window")
         time.sleep(1.0)
@@ -155,6 +144,4 @@ class PrintingTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not BINARY:
-        sys.exit("VELTRASK_BIN names the program to test")
-    unittest.main(verbosity=2)
+    main()

@@ -4,51 +4,26 @@ does; a settings file that cannot be written; "Settings" while it is open."""
 import os
 import re
 import subprocess
-import sys
 import time
-import unittest
 
-from bed import Bed, DataSource, wait_for
+from bed import wait_for
+from program_case import ProgramCase, main
 
-BINARY = os.environ.get("VELTRASK_BIN", "")
 DIALOG_TITLE = "Ρυθμίσεις"
 APP_TITLE = "Veltrask"  # the error box's caption, from the executable's name
 SEALED_PREFIX = b"{veltrask-sealed-"
 
 
-class SettingsDialogTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = Bed().start()
-        cls.source = DataSource()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.source.stop()
-        cls.bed.stop()
+class SettingsDialogTest(ProgramCase):
+    with_source = True
 
     def setUp(self):
-        self.running = []
+        super().setUp()
         self.source.set_body("_____\r\nhello\r\n")
 
-    def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-
     # --- driving the program ---------------------------------------------
-    def install(self, settings_bytes):
-        exe = self.bed.install_program(BINARY)
-        ini = os.path.join(os.path.dirname(exe), "settings.ini")
-        with open(ini, "wb") as f:
-            f.write(settings_bytes)
-        return exe, ini
-
-    def start(self, exe, prefix=()):
-        p = subprocess.Popen([*prefix, exe], env=self.bed.env, stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, start_new_session=True)
-        self.running.append(p)
+    def start_installed(self, exe, prefix=()):
+        p = self.launch(exe, prefix)
         icon = self.bed.tray_icon("veltrask")
         self.assertIsNotNone(icon, "the tray icon never appeared")
         return p, icon
@@ -122,7 +97,7 @@ class SettingsDialogTest(unittest.TestCase):
         before = (f"[General]\r\ndataurl={old}\r\nrefresh=99\r\nAudio=/s/a.wav\r\n"
                   f"password=p w&\r\n").encode()
         exe, ini = self.install(before)
-        p, icon = self.start(exe)
+        p, icon = self.start_installed(exe)
         wid = self.open_dialog(icon)
 
         # The address field has the focus; Tab leads on to the sound field
@@ -157,7 +132,7 @@ class SettingsDialogTest(unittest.TestCase):
         p.kill()
         p.wait()
         since = len(self.source.requests())
-        self.start(exe)
+        self.start_installed(exe)
         self.assertTrue(wait_for(lambda: self.requests_to("/new", since), timeout=8))
         self.assertEqual(self.requests_to("/new", since)[0].split(b"\r\n")[0],
                          b"GET /new?extpassword=p w& HTTP/1.0")
@@ -166,7 +141,7 @@ class SettingsDialogTest(unittest.TestCase):
         url = self.source.url("/same")
         before = f"[General]\ndataurl={url}\nrefresh=7\nAudio=/s/a.wav\npassword=pw\n".encode()
         exe, ini = self.install(before)
-        p, icon = self.start(exe)
+        p, icon = self.start_installed(exe)
         self.close_with_alt_f4(self.open_dialog(icon))
 
         saved = self.saved_after_close(ini, lambda d: b"password=" + SEALED_PREFIX in d)
@@ -178,7 +153,7 @@ class SettingsDialogTest(unittest.TestCase):
 
     def test_first_shown_centred_on_the_desktop_then_where_it_was_closed(self):
         exe, ini = self.install(b"[General]\r\nrefresh=99\r\n")
-        p, icon = self.start(exe)
+        p, icon = self.start_installed(exe)
         wid = self.open_dialog(icon)
         g = self.bed.geometry(wid)
         left, right, top, bottom = self.bed.frame_extents(wid)
@@ -206,7 +181,7 @@ class SettingsDialogTest(unittest.TestCase):
             before = f.read()
         # Any file the program writes may be at most as long as the settings
         # file is now: a longer address cannot be saved.
-        p, icon = self.start(exe, prefix=("prlimit", f"--fsize={len(before)}"))
+        p, icon = self.start_installed(exe, prefix=("prlimit", f"--fsize={len(before)}"))
         since = len(self.source.requests())
         self.assertTrue(wait_for(lambda: self.requests_to("/kept", since), timeout=8))
 
@@ -236,7 +211,7 @@ class SettingsDialogTest(unittest.TestCase):
         old, new = self.source.url("/first"), self.source.url("/second")
         before = f"[General]\r\ndataurl={old}\r\nrefresh=99\r\nAudio=\r\npassword=\r\n".encode()
         exe, ini = self.install(before)
-        p, icon = self.start(exe)
+        p, icon = self.start_installed(exe)
         wid = self.open_dialog(icon)
         self.replace_text(new)
 
@@ -256,6 +231,4 @@ class SettingsDialogTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not BINARY:
-        sys.exit("VELTRASK_BIN names the program to test")
-    unittest.main(verbosity=2)
+    main()

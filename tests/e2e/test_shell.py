@@ -3,40 +3,15 @@ the tray menu, "Exit", the end of the session and the single running copy."""
 import os
 import signal
 import subprocess
-import sys
 import time
-import unittest
 
-from bed import Bed, wait_for
-
-BINARY = os.environ.get("VELTRASK_BIN", "")
-MAIN_TITLE = "Veltrask - Morvane systems"
+from bed import wait_for
+from program_case import MAIN_TITLE, ProgramCase, main
 
 
-class ShellTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = Bed().start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.bed.stop()
-
-    def setUp(self):
-        self.running = []
-
-    def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-
-    def start_program(self, name="veltrask", folder=None):
-        exe = self.bed.install_program(BINARY, name=name, folder=folder)
-        p = self.bed.launch(exe)
-        self.running.append(p)
-        icon = self.bed.tray_icon(name)
-        self.assertIsNotNone(icon, "the tray icon never appeared")
+class ShellTest(ProgramCase):
+    def start_program(self, name="veltrask"):
+        p, icon, exe, _ = self.start(name=name)
         return p, icon, exe
 
     def main_window(self, visible_only=True):
@@ -121,24 +96,21 @@ class ShellTest(unittest.TestCase):
     def test_second_start_ends_at_once_and_leaves_the_first_as_it_was(self):
         p, icon, exe = self.start_program()
         started = time.monotonic()
-        second = self.bed.launch(exe)
-        self.running.append(second)
+        second = self.launch(exe)
         self.assertEqual(second.wait(timeout=5), 0)
         self.assertLess(time.monotonic() - started, 2.0)
         self.assertIsNone(p.poll())
         self.assertIsNone(self.main_window(), "the first copy's hidden window was shown")
         # The same program from another folder counts as the same copy.
-        other = self.bed.install_program(BINARY)
-        third = self.bed.launch(other)
-        self.running.append(third)
+        other, _ = self.install()
+        third = self.launch(other)
         self.assertEqual(third.wait(timeout=5), 0)
 
     def test_a_killed_copy_does_not_stop_the_next_start(self):
         p, icon, exe = self.start_program()
         p.kill()
         p.wait()
-        p2 = self.bed.launch(exe)
-        self.running.append(p2)
+        p2 = self.launch(exe)
         self.assertIsNotNone(self.bed.tray_icon("veltrask"))
         time.sleep(0.5)
         self.assertIsNone(p2.poll(), "the next start ended as if another copy ran")
@@ -157,10 +129,7 @@ class ShellTest(unittest.TestCase):
         with open(os.path.join(shim, "xdg-open"), "w") as f:
             f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> {seen}\n")
         os.chmod(os.path.join(shim, "xdg-open"), 0o755)
-        exe = self.bed.install_program(BINARY)
-        p = self.bed.launch(exe, {"PATH": shim + ":" + os.environ["PATH"]})
-        self.running.append(p)
-        icon = self.bed.tray_icon("veltrask")
+        p, icon, _, _ = self.start(extra_env={"PATH": shim + ":" + os.environ["PATH"]})
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(self.visible_menu, timeout=5))
         for _ in range(3):
@@ -173,6 +142,4 @@ class ShellTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not BINARY:
-        sys.exit("VELTRASK_BIN names the program to test")
-    unittest.main(verbosity=2)
+    main()

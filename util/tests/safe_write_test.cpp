@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "util/app_error.h"
 #include "util/settings_file.h"
-#include "util/tests/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using util::testing::readBytes;
-using util::testing::TempDir;
-using util::testing::writeBytes;
+using testsupport::readBytes;
+using testsupport::TempDir;
+using testsupport::writeBytes;
 
 mode_t permissionBits(const std::string& path) {
     struct stat status {};

@@ -14,16 +14,17 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
+#include "tests/support/test_files.h"
 #include "util/app_error.h"
 #include "util/settings_file.h"
-#include "util/tests/test_files.h"
 
 namespace {
 
+using testsupport::readBytes;
+using testsupport::TempDir;
+using testsupport::writeBytes;
 using util::settingsFileRoutine;
-using util::testing::readBytes;
-using util::testing::TempDir;
-using util::testing::writeBytes;
 
 constexpr unsigned char kRead = 1;
 constexpr unsigned char kWrite = 0;
@@ -97,37 +98,18 @@ TEST(SettingsFileErrors, WriteCutShortKeepsOldBytes) {
     const std::string old = "[General]\r\nAudio=old.wav\r\n" + std::string(120, ';') + "\r\n";
     writeBytes(path, old);
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{200, 200};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    const auto outcome = testsupport::runWithFileSizeLimit(200, [&] {
         std::string result;
         try {
             settingsFileRoutine(path, "General", "Audio", std::string(300, 'n'), kWrite, result);
         } catch (const util::AppError& error) {
-            const std::string message = error.what();
-            const bool sent = ::write(pipeFds[1], message.data(), message.size()) ==
-                              static_cast<ssize_t>(message.size());
-            ::_exit(sent ? 0 : 4);
-        } catch (...) {
-            ::_exit(2);
+            return std::string(error.what());
         }
-        ::_exit(1);  // the write claimed success
-    }
-    ::close(pipeFds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child died from signal " << WTERMSIG(status);
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "1: no error raised, 2: wrong exception, 3: setrlimit";
+        return std::string("the write claimed success");
+    });
+    ASSERT_TRUE(outcome.exited) << "the child died from a signal";
+    ASSERT_EQ(outcome.code, 0);
+    const std::string& message = outcome.report;
 
     EXPECT_EQ(message, createMessage(path, EFBIG));
     EXPECT_EQ(readBytes(path), old);

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "util/tests/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
+using testsupport::readBytes;
+using testsupport::TempDir;
+using testsupport::writeBytes;
 using util::settingsFileRoutine;
-using util::testing::readBytes;
-using util::testing::TempDir;
-using util::testing::writeBytes;
 
 constexpr unsigned char kRead = 1;
 constexpr unsigned char kWrite = 0;

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace util::testing {
+namespace testsupport {
 
 // A fresh directory under the system's temp directory, removed with everything in it.
 class TempDir {
@@ -53,4 +53,4 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
-}  // namespace util::testing
+}  // namespace testsupport
