@@ -10,12 +10,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from bed import Bed  # noqa: E402
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
+def memory_kib(pid):
+    """Resident, proportional (shared pages split among their users) and
+    private anonymous memory."""
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+            key, _, rest = line.partition(":")
+            if key in ("Rss", "Pss", "Anonymous"):
+                values[key] = int(rest.split()[0])
+    return values
 
 
 def main(binary, runs):
@@ -31,14 +35,17 @@ def main(binary, runs):
             if icon is None:
                 raise RuntimeError("no icon")
             time.sleep(2.0)
-            rss.append(rss_kib(p.pid) / 1024)
+            rss.append(memory_kib(p.pid))
             p.terminate()
             p.wait(timeout=10)
             time.sleep(0.3)
         print(f"start to icon embedded: median {statistics.median(starts):.3f} s "
               f"(runs: {', '.join(f'{s:.3f}' for s in starts)}; target <= 0.3 s)")
-        print(f"resident memory idle in the tray: median {statistics.median(rss):.1f} MiB "
-              f"(target <= 30 MB)")
+        def median(key):
+            return statistics.median(m[key] for m in rss) / 1024
+        print(f"memory idle in the tray: resident {median('Rss'):.1f} MiB, proportional "
+              f"{median('Pss'):.1f} MiB, of it anonymous {median('Anonymous'):.1f} MiB "
+              f"(medians; target <= 30 MB)")
     finally:
         bed.stop()
 

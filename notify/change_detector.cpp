@@ -3,8 +3,8 @@
 namespace notify {
 
 bool ChangeDetector::takeResponse(const std::string& response) {
-    if (response.size() == previous_.size()) return false;
-    previous_ = response;
+    if (response.size() == previousLength_) return false;
+    previousLength_ = response.size();
     return true;
 }
 

@@ -1,21 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace notify {
 
 // Decides by length alone whether a response is news: the texts themselves
 // are never compared. The previous response starts empty and responses never
-// are, so the first response after start-up always counts as a change.
+// are, so the first response after start-up always counts as a change. Only
+// the previous response's length is ever needed, so only that is kept.
 class ChangeDetector {
 public:
     // True when the response's length in bytes differs from the previous
     // response's; the response then becomes the previous one.
     bool takeResponse(const std::string& response);
-    const std::string& previousResponse() const { return previous_; }
+    std::size_t previousLength() const { return previousLength_; }
 
 private:
-    std::string previous_;
+    std::size_t previousLength_ = 0;
 };
 
 }  // namespace notify

@@ -82,18 +82,19 @@ void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
     }
 }
 
-void setBoxText(QPlainTextEdit* box, const std::string& text) {
-    std::string lines;
-    lines.reserve(text.size());
+void setBoxText(QPlainTextEdit* box, std::string text) {
+    // Every line break becomes LF, in place: the text may be many megabytes.
+    std::size_t out = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
-            lines += '\n';
+            text[out++] = '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
-            lines += text[i];
+            text[out++] = text[i];
         }
     }
-    box->setPlainText(QString::fromStdString(lines));
+    text.resize(out);
+    box->setPlainText(QString::fromStdString(text));
 }
 
 }  // namespace util

@@ -22,6 +22,6 @@ void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
                                 const std::function<bool(const std::string& line)>& visit);
 
 // Replaces the box's text; CR LF, a lone CR and a lone LF all end a line.
-void setBoxText(QPlainTextEdit* box, const std::string& text);
+void setBoxText(QPlainTextEdit* box, std::string text);
 
 }  // namespace util

@@ -9,10 +9,10 @@ TEST(ChangeDetector, JudgesByLengthInBytesOnly) {
     notify::ChangeDetector detector;
     EXPECT_TRUE(detector.takeResponse("old news")) << "the first response is a change";
     EXPECT_FALSE(detector.takeResponse("new news")) << "same length, other text";
-    EXPECT_EQ(detector.previousResponse(), "old news");
+    EXPECT_EQ(detector.previousLength(), 8u) << "the unchanged response is not kept";
     EXPECT_TRUE(detector.takeResponse("news")) << "shorter counts";
     EXPECT_TRUE(detector.takeResponse("λλλλ")) << "same characters, more bytes";
-    EXPECT_EQ(detector.previousResponse(), "λλλλ");
+    EXPECT_EQ(detector.previousLength(), 8u);
 }
 
 std::vector<std::string> blockOf(const std::vector<std::string>& lines) {
