@@ -230,5 +230,23 @@ class SettingsDialogTest(ProgramCase):
         self.assertIn(line, self.saved_after_close(ini, lambda d: line in d))
 
 
+    def test_exit_while_the_dialog_is_open_saves_it_and_ends_with_code_zero(self):
+        exe, ini = self.install(b"[General]\r\ndataurl=http://old/\r\nrefresh=10\r\n")
+        p, icon = self.start_installed(exe)
+        self.open_dialog(icon)
+        self.replace_text("http://edited/")
+        time.sleep(1)
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        for _ in range(4):  # "Exit", the fourth entry
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        self.assertEqual(p.wait(timeout=10), 0)
+        with open(ini, "rb") as f:
+            saved = f.read()
+        self.assertIn(b"dataurl=http://edited/\r\n", saved)
+        self.assertIn(b"refresh=10\r\n", saved)
+
+
 if __name__ == "__main__":
     main()
