@@ -44,11 +44,16 @@ Windows& windows() {
     return *w;
 }
 
+// range(1): 0 = the history grows by a block at its end (the usual change),
+// 1 = an older block is edited as well, so the whole text is taken anew.
 void BM_Alert(benchmark::State& state) {
     Windows& w = windows();
     std::string text = messageHistory(static_cast<std::size_t>(state.range(0)));
+    const bool editEarlier = state.range(1) == 1;
+    w.main.HTTPGet1DoneString(w.main.HTTPGet1, text);
     for (auto _ : state) {
         text += "_____ newest\r\nA new message.\r\n";  // a change: the length grows
+        if (editEarlier) text[0] = text[0] == '_' ? '-' : '_';
         w.main.HTTPGet1DoneString(w.main.HTTPGet1, text);
         benchmark::ClobberMemory();
     }
@@ -76,9 +81,8 @@ void BM_OpenList(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Alert)
-    ->Arg(10 << 10)
-    ->Arg(1 << 20)
-    ->Arg(10 << 20)
+    ->ArgsProduct({{10 << 10, 1 << 20, 10 << 20}, {0, 1}})
+    ->ArgNames({"bytes", "rebuilt"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(5);

@@ -6,11 +6,39 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace util {
 namespace {
+
+// What a box was last given by setBoxText: its length and a digest of it.
+class TextMemory : public QObject {
+public:
+    using QObject::QObject;
+    std::size_t length = 0;
+    std::uint64_t digest = 0;
+};
+
+TextMemory* memoryOf(QPlainTextEdit* box) {
+    for (QObject* child : box->children()) {
+        if (auto* memory = dynamic_cast<TextMemory*>(child)) return memory;
+    }
+    return new TextMemory(box);
+}
+
+// FNV-1a over the bytes, continuing from `seed` (the digest of what came before).
+std::uint64_t digest(const char* bytes, std::size_t n, std::uint64_t seed = 0xcbf29ce484222325ULL) {
+    std::uint64_t h = seed;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(bytes[i]);
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
 
 // A hidden window has not yet sized its children nor told the box its width:
 // do both now, so hidden text wraps exactly as it will when shown.
@@ -94,6 +122,27 @@ void setBoxText(QPlainTextEdit* box, std::string text) {
         }
     }
     text.resize(out);
+
+    // The boxes are read-only: keeping undo steps would only cost memory.
+    box->document()->setUndoRedoEnabled(false);
+    TextMemory* memory = memoryOf(box);
+
+    // A text that only grew at its end (the usual case: a new message block
+    // appended) gets just its new end; rebuilding a large text costs far more.
+    if (memory->length > 0 && text.size() >= memory->length &&
+        digest(text.data(), memory->length) == memory->digest) {
+        const std::string_view tail(text.data() + memory->length, text.size() - memory->length);
+        memory->digest = digest(tail.data(), tail.size(), memory->digest);
+        memory->length = text.size();
+        if (!tail.empty()) {
+            QTextCursor end(box->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QString::fromUtf8(tail.data(), static_cast<qsizetype>(tail.size())));
+        }
+        return;
+    }
+    memory->length = text.size();
+    memory->digest = digest(text.data(), text.size());
     box->setPlainText(QString::fromStdString(text));
 }
 

@@ -22,6 +22,8 @@ void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
                                 const std::function<bool(const std::string& line)>& visit);
 
 // Replaces the box's text; CR LF, a lone CR and a lone LF all end a line.
+// A text that extends the one the box was last given here is appended
+// rather than rebuilt, so the box's text must change through this alone.
 void setBoxText(QPlainTextEdit* box, std::string text);
 
 }  // namespace util

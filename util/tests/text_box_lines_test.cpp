@@ -55,6 +55,26 @@ TEST(DisplayedLines, CountAndReadLinesAsStored) {
     }
 }
 
+TEST(SetBoxText, AGrowingTextReadsAsIfSetAfresh) {
+    const std::vector<std::string> steps = {
+        "a\r\n_____\r",     // ends in a lone CR that the next step turns into CR LF
+        "a\r\n_____\r\nb",  // grows
+        "a\r\n_____\r\nbc\r\n",
+        "X\r\n_____\r\nbc\r\nd",  // an earlier line changed: rebuilt
+        "",                       // emptied
+        "_____\r\nλ",
+    };
+    Box growing;
+    for (const std::string& text : steps) {
+        util::setBoxText(&growing.edit, text);
+        Box fresh;
+        util::setBoxText(&fresh.edit, text);
+        EXPECT_EQ(growing.edit.toPlainText(), fresh.edit.toPlainText()) << text;
+        EXPECT_EQ(growing.lines(), fresh.lines()) << text;
+    }
+    EXPECT_FALSE(growing.edit.document()->isUndoAvailable());
+}
+
 TEST(DisplayedLines, AWrappedLineCountsAsItsPieces) {
     Box box;
     const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
