@@ -104,6 +104,8 @@ void Tmainwindow::buildControls() {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The text only ever grows for the whole run: keep no undo steps of it.
+    Memo1->document()->setUndoRedoEnabled(false);
 
     // Tab order: the text box first, then the panel with its button.
     setTabOrder(Memo1, Button7);

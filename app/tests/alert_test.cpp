@@ -96,6 +96,7 @@ TEST_F(Alert, LengthDecidesAndOnlyTheColourResetsOtherwise) {
 
     respond("_____\r\n2nd\r\n_____\r\nthird");
     EXPECT_EQ(mainText(), "third\n2nd\nfirst\n");
+    EXPECT_FALSE(main_->Memo1->document()->isUndoAvailable()) << "undo steps pile up";
 }
 
 TEST_F(Alert, AWideLineArrivesInThePiecesTheListShows) {
