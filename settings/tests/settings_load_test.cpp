@@ -11,6 +11,7 @@
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"
 #include "settings/spin_field.h"
+#include "settings/tests/settings_folder.h"
 #include "tests/support/test_files.h"
 #include "util/app_error.h"
 
@@ -25,21 +26,8 @@ void writeFile(const fs::path& p, const std::string& bytes) {
     testsupport::writeBytes(p.string(), bytes);
 }
 
-class SettingsLoad : public ::testing::Test {
+class SettingsLoad : public SettingsFolder {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/veltrask-load-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        // Password sealing uses a key file of this test's own.
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        fs::create_directories(dir_ / "app");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string appDir() const { return (dir_ / "app").string() + "/"; }
-    fs::path file() const { return dir_ / "app" / "settings.ini"; }
-
     // Loads into a fresh dialog; returns the error text, "" when none.
     std::string load() {
         window_ = std::make_unique<Tsettingswindow>(appDir(), fetch_, timer_);
@@ -51,7 +39,6 @@ protected:
         return "";
     }
 
-    fs::path dir_;
     platform::THTTPGet fetch_;
     platform::PollTimer timer_{10000};
     std::unique_ptr<Tsettingswindow> window_;

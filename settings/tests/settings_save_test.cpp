@@ -16,6 +16,7 @@
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"
 #include "settings/spin_field.h"
+#include "settings/tests/settings_folder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/test_files.h"
 #include "util/app_error.h"
@@ -41,23 +42,11 @@ std::string errorOf(const std::function<void()>& action) {
 }
 
 // The dialog loaded from a settings file in a folder of the test's own.
-class SettingsSave : public ::testing::Test {
+class SettingsSave : public SettingsFolder {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/veltrask-save-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        // Password sealing uses a key file of this test's own.
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        fs::create_directories(dir_ / "app");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path file() const { return dir_ / "app" / "settings.ini"; }
-
     std::string load(const std::string& bytes) {
         writeFile(file(), bytes);
-        window_ = std::make_unique<Tsettingswindow>((dir_ / "app").string() + "/", fetch_, timer_);
+        window_ = std::make_unique<Tsettingswindow>(appDir(), fetch_, timer_);
         return errorOf([&] { window_->FormCreate(); });
     }
 
@@ -69,7 +58,6 @@ protected:
         window_->kwd->setText(password);
     }
 
-    fs::path dir_;
     platform::THTTPGet fetch_;
     platform::PollTimer timer_{10000};
     std::unique_ptr<Tsettingswindow> window_;
