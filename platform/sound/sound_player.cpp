@@ -1,6 +1,7 @@
 #include "platform/sound/sound_player.h"
 
 #include <canberra.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 
@@ -21,7 +22,10 @@ ca_context* context() {
 }  // namespace
 
 void playSoundFile(const std::string& path) {
-    if (path.empty()) return;
+    // Only regular files: opening a FIFO or a device would hold the
+    // user-interface thread, and neither is a wave file.
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     ca_context* ctx = context();
     if (!ctx) return;
     // Asynchronous: the server reads and plays the whole file; the result is not looked at.
