@@ -102,6 +102,18 @@ class AlertTest(ProgramCase):
         self.assertIsNotNone(self.bed.window_by_title("Messages list"), "the list closed")
         self.assertIsNone(p.poll())
 
+        # "Exit" while the list is open closes it and ends the program with code 0.
+        self.bed.activate(box)
+        self.bed.key_active("Return")
+        self.assertTrue(wait_for(lambda: self.bed.window_by_title("Veltrask") is None, timeout=5))
+        time.sleep(1.0)
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        for _ in range(4):
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        self.assertEqual(p.wait(timeout=10), 0)
+
 
 if __name__ == "__main__":
     main()
