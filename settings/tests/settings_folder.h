@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
+
 // A folder of the test's own that stands for the program's folder, with the
 // password key file kept in it too (no session bus: the key file is used).
 class SettingsFolder : public ::testing::Test {
@@ -21,6 +23,10 @@ protected:
 
     std::string appDir() const { return (dir_ / "app").string() + "/"; }
     std::filesystem::path file() const { return dir_ / "app" / "settings.ini"; }
+    std::string readFile() const { return testsupport::readBytes(file().string()); }
+    void writeFile(const std::string& bytes) const {
+        testsupport::writeBytes(file().string(), bytes);
+    }
 
     std::filesystem::path dir_;
 };

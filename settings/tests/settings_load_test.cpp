@@ -12,19 +12,11 @@
 #include "settings/settings_window.h"
 #include "settings/spin_field.h"
 #include "settings/tests/settings_folder.h"
-#include "tests/support/test_files.h"
 #include "util/app_error.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-    return testsupport::readBytes(p.string());
-}
-void writeFile(const fs::path& p, const std::string& bytes) {
-    testsupport::writeBytes(p.string(), bytes);
-}
 
 class SettingsLoad : public SettingsFolder {
 protected:
@@ -46,7 +38,7 @@ protected:
 
 TEST_F(SettingsLoad, FirstStartCreatesTheFileWithItsFiveLines) {
     EXPECT_EQ(load(), "");
-    EXPECT_EQ(readFile(file()), "[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n");
+    EXPECT_EQ(readFile(), "[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n");
     EXPECT_EQ(window_->Edit1->text(), "");
     EXPECT_EQ(window_->setseconds->text(), "10");
     EXPECT_EQ(window_->setsound->text(), "");
@@ -67,8 +59,8 @@ TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
         {"", "10", 10000},      {"   ", "10", 10000}, {"$10", "$10", 16000},
     };
     for (const auto& c : cases) {
-        writeFile(file(), "[general]\nDataURL=http://h/feed?a=1\nrefresh=" + c.refresh +
-                              "\nAUDIO=/s/ding.wav\npassword=p&# %\n");
+        writeFile("[general]\nDataURL=http://h/feed?a=1\nrefresh=" + c.refresh +
+                  "\nAUDIO=/s/ding.wav\npassword=p&# %\n");
         EXPECT_EQ(load(), "");
         EXPECT_EQ(window_->setseconds->text(), c.field) << c.refresh;
         EXPECT_EQ(timer_.interval(), c.period) << c.refresh;
@@ -81,7 +73,7 @@ TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
 
 TEST_F(SettingsLoad, OpensASealedPassword) {
     const std::string sealed = platform::sealPassword("s3cret pw");
-    writeFile(file(), "[General]\r\ndataurl=http://h/x\r\npassword=" + sealed + "\r\n");
+    writeFile("[General]\r\ndataurl=http://h/x\r\npassword=" + sealed + "\r\n");
     EXPECT_EQ(load(), "");
     EXPECT_EQ(window_->kwd->text(), "s3cret pw");
     EXPECT_EQ(fetch_.URL, "http://h/x?extpassword=s3cret pw");
@@ -90,8 +82,7 @@ TEST_F(SettingsLoad, OpensASealedPassword) {
 TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {
     std::string sealed = platform::sealPassword("s3cret pw");
     sealed[sealed.size() - 3] = sealed[sealed.size() - 3] == 'A' ? 'B' : 'A';
-    writeFile(file(),
-              "[General]\r\ndataurl=http://h/x\r\nrefresh=5\r\npassword=" + sealed + "\r\n");
+    writeFile("[General]\r\ndataurl=http://h/x\r\nrefresh=5\r\npassword=" + sealed + "\r\n");
     const std::string error = load();
     EXPECT_NE(error.find("password cannot be opened"), std::string::npos) << error;
     EXPECT_EQ(error.find("s3cret"), std::string::npos);

@@ -18,19 +18,11 @@
 #include "settings/spin_field.h"
 #include "settings/tests/settings_folder.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/test_files.h"
 #include "util/app_error.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-    return testsupport::readBytes(p.string());
-}
-void writeFile(const fs::path& p, const std::string& bytes) {
-    testsupport::writeBytes(p.string(), bytes);
-}
 
 std::string errorOf(const std::function<void()>& action) {
     try {
@@ -45,7 +37,7 @@ std::string errorOf(const std::function<void()>& action) {
 class SettingsSave : public SettingsFolder {
 protected:
     std::string load(const std::string& bytes) {
-        writeFile(file(), bytes);
+        writeFile(bytes);
         window_ = std::make_unique<Tsettingswindow>(appDir(), fetch_, timer_);
         return errorOf([&] { window_->FormCreate(); });
     }
@@ -79,7 +71,7 @@ TEST_F(SettingsSave, WritesTheFourKeysInPlaceWithThePasswordSealedThenApplies) {
         edit("http://new/feed?a=1", c.refresh, "/snd/new.wav", "p&# %");
         EXPECT_EQ(errorOf([&] { window_->saveFieldsAndApply(); }), "");
 
-        const std::string saved = readFile(file());
+        const std::string saved = readFile();
         const std::string head = "[General]\r\nAudio=/snd/new.wav\r\nother=1\r\npassword=";
         const std::string tail =
             "\r\nrefresh=" + c.refresh.toStdString() + "\r\ndataurl=http://new/feed?a=1\r\n";
@@ -100,7 +92,7 @@ TEST_F(SettingsSave, WritesTheFourKeysInPlaceWithThePasswordSealedThenApplies) {
 TEST_F(SettingsSave, SavingUnchangedFieldsSealsAPasswordKeptInTheClear) {
     ASSERT_EQ(load("[General]\ndataurl=http://h/\nrefresh=9\nAudio=/a.wav\npassword=pw\n"), "");
     window_->saveFieldsAndApply();
-    const std::string saved = readFile(file());
+    const std::string saved = readFile();
     const std::string head = "[General]\r\ndataurl=http://h/\r\nrefresh=9\r\nAudio=/a.wav\r\n";
     ASSERT_TRUE(saved.starts_with(head + "password={")) << saved;
     EXPECT_NE(saved, head + "password=pw\r\n");
@@ -114,11 +106,11 @@ TEST_F(SettingsSave, AStoredPasswordThatCannotBeOpenedStaysWhileTheFieldIsEmpty)
     EXPECT_NE(load("[General]\r\npassword=" + sealed + "\r\n"), "");
 
     window_->saveFieldsAndApply();
-    EXPECT_NE(readFile(file()).find("password=" + sealed + "\r\n"), std::string::npos);
+    EXPECT_NE(readFile().find("password=" + sealed + "\r\n"), std::string::npos);
 
     window_->kwd->setText("new pw");
     window_->saveFieldsAndApply();
-    const std::string saved = readFile(file());
+    const std::string saved = readFile();
     EXPECT_EQ(saved.find(sealed), std::string::npos);
     EXPECT_EQ(saved.find("new pw"), std::string::npos);
     EXPECT_EQ(fetch_.URL, "?extpassword=new pw");
@@ -157,7 +149,7 @@ TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
 
     EXPECT_EQ(report, "Cannot create file \"" + file().string() + "\". " + std::strerror(EFBIG) +
                           "\nhttp://old/?extpassword=old pw\n5000");
-    EXPECT_EQ(readFile(file()),
+    EXPECT_EQ(readFile(),
               "[General]\r\nAudio=/old.wav\r\nother=1\r\npassword=old pw\r\nrefresh=6\r\n"
               "dataurl=http://new/\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "app"), fs::directory_iterator()), 1)
