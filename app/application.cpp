@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <cstdio>
+
 #include "platform/shell/app_identity.h"
 #include "platform/shell/error_box.h"
 
@@ -23,6 +25,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+void Application::requestEnd() {
+    endRequested_ = true;
+    QCoreApplication::exit(0);
+}
+
 void Application::showError(std::exception_ptr error) {
     std::string message;
     try {
@@ -31,6 +38,10 @@ void Application::showError(std::exception_ptr error) {
         message = e.what();
     } catch (...) {
         message = "Unknown error";
+    }
+    if (endRequested_) {
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
+        return;
     }
     platform::showErrorBox(title_, message);
 }

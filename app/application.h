@@ -27,6 +27,14 @@ public:
         }
     }
 
+    // Ends the program with code 0 as soon as it can: any event loop that
+    // runs now (a start-up error box's included) returns, later ones return
+    // at once, and main() skips the message loop. Errors raised from here on
+    // go to the standard error stream instead of a box nobody should have
+    // to dismiss.
+    void requestEnd();
+    bool endRequested() const { return endRequested_; }
+
     // The application title: names the single-instance lock and captions the error box.
     const std::string& title() const { return title_; }
     const std::string& executablePath() const { return executablePath_; }
@@ -36,6 +44,7 @@ private:
 
     std::string executablePath_;
     std::string title_;
+    bool endRequested_ = false;
 };
 
 Application* application();

@@ -5,32 +5,37 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "platform/fetch/http_get.h"
+#include "platform/instance/single_instance_guard.h"
 #include "platform/shell/end_signals.h"
 #include "settings/settings_window.h"
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
+    // The end of the session may come at any moment, start-up included.
+    platform::EndSignals::catchEarly();
     // A file-size limit must turn an oversized write into a write error the
     // settings file routine reports, not into the end of the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
     app::Application application(argc, argv);
+    // The end of the session (or a terminal's signal) ends the program the
+    // way "Exit" does, but without asking the main window.
+    platform::EndSignals endSignals;
+    QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
+                     [&application] { application.requestEnd(); });
 
     // The three windows, in this order, each kept until the end. Creating
     // the settings dialog loads the settings and hands them to the poller.
     auto* main = new Tmainwindow;
+    // Also ends a copy whose guard had nowhere to keep its lock, once its box is dismissed.
+    if (main->XJustOne1->anotherCopyRuns()) application.requestEnd();
     auto* list = new Tmessagelist;
     auto* settings =
         new Tsettingswindow(main->applicationDirectory(), *main->HTTPGet1, *main->Timer1);
     application.runStep([settings] { settings->FormCreate(); });
 
-    // The end of the session (or a terminal's signal) ends the program the
-    // way "Exit" does, but without asking the main window.
-    platform::EndSignals endSignals;
-    QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
-                     [] { QCoreApplication::exit(0); });
-
-    application.exec();
+    // A second copy, or a signal during start-up, ends here.
+    if (!application.endRequested()) application.exec();
 
     // Released in the reverse order of their creation; the tray icon goes with the main window.
     delete settings;

@@ -27,6 +27,7 @@
 #include "platform/timer/poll_timer.h"
 #include "platform/tray/cool_tray_icon.h"
 #include "settings/settings_window.h"
+#include "util/app_error.h"
 #include "util/scroll_to_end.h"
 #include "util/text_box_lines.h"
 #include "views/message_list_window.h"
@@ -71,7 +72,7 @@ Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
     XJustOne1->SwitchToPrevious = true;
     XJustOne1->bringForward = platform::bringForwardWindowTitled;
     // Another copy runs: end before the first tick, showing nothing.
-    XJustOne1->endThisCopy = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    XJustOne1->endThisCopy = [] { app::application()->requestEnd(); };
 
     app::application()->runStep([this] { FormCreate(); });
 }
@@ -127,9 +128,17 @@ void Tmainwindow::buildTrayMenu() {
 }
 
 void Tmainwindow::FormCreate() {
-    XJustOne1->setEnabled(true);
+    // A guard that finds nowhere to keep its lock reports it, and this copy
+    // ends as a second copy does; the other steps run all the same.
+    std::string lockProblem;
+    try {
+        XJustOne1->setEnabled(true);
+    } catch (const util::AppError& e) {
+        lockProblem = e.what();
+    }
     applicationDirectory_ = platform::applicationDirectory(app::application()->executablePath());
     exitFlag_ = false;
+    if (!lockProblem.empty()) throw util::AppError(lockProblem);
 }
 
 void Tmainwindow::CoolTrayIcon1Click() {

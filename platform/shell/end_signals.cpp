@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 
 namespace platform {
@@ -19,27 +20,31 @@ void onSignal(int) {
     errno = saved;
 }
 
-}  // namespace
-
-EndSignals::EndSignals(QObject* parent) : QObject(parent) {
-    if (pipeFds[0] < 0 &&
-        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeFds) != 0) {
-        return;
-    }
-    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::drain);
-
+void setHandlers(void (*handler)(int)) {
     struct sigaction sa {};
-    sa.sa_handler = onSignal;
+    sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
 }
 
+}  // namespace
+
+void EndSignals::catchEarly() {
+    if (pipeFds[0] >= 0) return;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeFds) != 0) return;
+    setHandlers(onSignal);
+}
+
+EndSignals::EndSignals(QObject* parent) : QObject(parent) {
+    catchEarly();
+    if (pipeFds[0] < 0) return;
+    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::drain);
+}
+
 EndSignals::~EndSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = SIG_DFL;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+    setHandlers(SIG_DFL);
 }
 
 void EndSignals::drain() {

@@ -12,6 +12,13 @@ namespace platform {
 class EndSignals : public QObject {
     Q_OBJECT
 public:
+    // Takes the three signals at once, before the application object or any
+    // connection exists: a signal that comes during start-up is kept until
+    // an EndSignals object reports it. Call first thing in main.
+    static void catchEarly();
+
+    // Reports a signal caught since catchEarly(), or any later one, as soon
+    // as an event loop runs (a start-up error box's loop included).
     explicit EndSignals(QObject* parent = nullptr);
     ~EndSignals() override;
 

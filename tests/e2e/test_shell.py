@@ -8,6 +8,8 @@ import time
 from bed import wait_for
 from program_case import MAIN_TITLE, ProgramCase, main
 
+APP_TITLE = "Veltrask"  # the error box's caption, from the executable's name
+
 
 class ShellTest(ProgramCase):
     def start_program(self, name="veltrask"):
@@ -92,6 +94,40 @@ class ShellTest(ProgramCase):
                 p.send_signal(sig)
                 self.assertEqual(p.wait(timeout=10), 0)
                 self.assertIsNone(self.bed.tray_icon("veltrask", timeout=1))
+
+    def catches_end_signals(self, p):
+        """True once the process takes SIGTERM, SIGHUP and SIGINT itself."""
+        try:
+            with open(f"/proc/{p.pid}/status") as f:
+                caught = next(int(l.split()[1], 16) for l in f if l.startswith("SigCgt:"))
+        except (OSError, StopIteration):
+            return False
+        return all(caught >> (sig - 1) & 1 for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT))
+
+    def test_a_signal_during_start_up_ends_with_code_zero(self):
+        # At the earliest moment the program can take it, and while a start-up
+        # error box (a stored password that cannot be opened) waits for a click.
+        unopenable = "[General]\r\npassword={veltrask-sealed-1}nostore:AAAA\r\n"
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            for when in ("first-moment", "error-box"):
+                with self.subTest(sig=sig, when=when):
+                    exe, _ = self.install(unopenable if when == "error-box" else None)
+                    p = self.launch(exe)
+                    if when == "first-moment":
+                        self.assertTrue(wait_for(lambda: self.catches_end_signals(p), 10, 0.001))
+                    else:
+                        box = wait_for(lambda: self.bed.window_by_title(APP_TITLE), timeout=10)
+                        self.assertIsNotNone(box, "no start-up error box")
+                    p.send_signal(sig)
+                    self.assertEqual(p.wait(timeout=10), 0)
+
+    def test_a_second_copy_with_a_start_up_error_ends_by_itself(self):
+        p, icon, exe = self.start_program()
+        other, _ = self.install("[General]\r\npassword={veltrask-sealed-1}nostore:AAAA\r\n")
+        second = self.launch(other)
+        self.assertEqual(second.wait(timeout=10), 0, "the second copy waits on a box")
+        self.assertIsNone(self.bed.window_by_title(APP_TITLE), "the second copy showed a box")
+        self.assertIsNone(p.poll())
 
     def test_second_start_ends_at_once_and_leaves_the_first_as_it_was(self):
         p, icon, exe = self.start_program()

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/instance/lock_directory.h"
+#include "util/app_error.h"
 
 namespace {
 
@@ -144,6 +145,81 @@ TEST_F(SingleInstance, AnUnsafeRuntimeDirectoryFallsBackToAPrivateFolder) {
     ASSERT_EQ(stat(chosen.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
     EXPECT_EQ(st.st_uid, geteuid());
+}
+
+TEST_F(SingleInstance, EveryTitleLengthGetsALockOfItsOwn) {
+    for (std::size_t length : {1u, 249u, 250u, 251u, 255u, 256u, 400u}) {
+        SCOPED_TRACE(length);
+        const std::string title(length, 'v');
+        auto first = start(title);
+        EXPECT_FALSE(first->guard->anotherCopyRuns());
+        EXPECT_TRUE(start(title)->guard->anotherCopyRuns());
+        // Long titles that differ only past the cut still name different locks.
+        EXPECT_FALSE(start(title + "x")->guard->anotherCopyRuns());
+    }
+}
+
+// Without a runtime folder the lock goes to the shared temporary folder,
+// where another user may have made our folder's name first.
+class LockFolderWithoutRuntimeDir : public SingleInstance {
+protected:
+    void SetUp() override {
+        SingleInstance::SetUp();
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", dir_.c_str(), 1);
+        home_ = dir_ + "/home";
+        fs::create_directory(home_);
+        setenv("HOME", home_.c_str(), 1);
+        unsetenv("XDG_CACHE_HOME");
+        taken_ = dir_ + "/veltrask-" + std::to_string(geteuid());
+    }
+    void TearDown() override {
+        unsetenv("TMPDIR");
+        setenv("HOME", savedHome_.c_str(), 1);
+        SingleInstance::TearDown();
+    }
+    std::string home_, taken_;
+    std::string savedHome_ = std::getenv("HOME") ? std::getenv("HOME") : "/root";
+};
+
+TEST_F(LockFolderWithoutRuntimeDir, AFolderThatIsNotPrivatelyOursIsPassedOver) {
+    enum class Taken { OpenToAll, OtherOwner, LinkToOurs };
+    for (Taken how : {Taken::OpenToAll, Taken::OtherOwner, Taken::LinkToOurs}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        fs::remove_all(taken_);
+        fs::remove_all(home_ + "/.cache");
+        if (how == Taken::LinkToOurs) {
+            const std::string ours = dir_ + "/ours";
+            fs::create_directory(ours);
+            chmod(ours.c_str(), 0700);
+            fs::create_directory_symlink(ours, taken_);
+        } else {
+            ASSERT_EQ(mkdir(taken_.c_str(), 0777), 0);
+            chmod(taken_.c_str(), how == Taken::OpenToAll ? 0777 : 0700);
+            if (how == Taken::OtherOwner && chown(taken_.c_str(), 65534, 65534) != 0) continue;
+        }
+        const std::string chosen = platform::lockDirectory();
+        ASSERT_FALSE(chosen.empty());
+        EXPECT_NE(chosen, taken_);
+        struct stat st {};
+        ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 077, 0u);
+        EXPECT_EQ(st.st_uid, geteuid());
+        auto first = start("Veltrask");
+        EXPECT_FALSE(first->guard->anotherCopyRuns());
+        EXPECT_TRUE(start("Veltrask")->guard->anotherCopyRuns());
+    }
+}
+
+TEST_F(LockFolderWithoutRuntimeDir, NoPrivatePlaceAtAllIsReportedNotSilent) {
+    ASSERT_EQ(mkdir(taken_.c_str(), 0777), 0);
+    chmod(taken_.c_str(), 0777);
+    setenv("HOME", "relative/home", 1);
+    platform::TXJustOne guard;
+    guard.applicationTitleFallback = "Veltrask";
+    EXPECT_THROW(guard.setEnabled(true), util::AppError);
+    EXPECT_TRUE(guard.anotherCopyRuns());
 }
 
 }  // namespace
