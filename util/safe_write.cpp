@@ -1,6 +1,8 @@
 #include "util/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,11 @@ namespace {
 
 [[noreturn]] void throwCannotCreate(const std::string& path, int errorNumber) {
     throw AppError(cannotCreateFileMessage(path, errorNumber));
+}
+
+// The prefix of our temporary files' names: ".<name>.tmp-<pid>-<random>".
+std::string temporaryPrefix(const std::string& baseName) {
+    return "." + baseName + ".tmp-";
 }
 
 // The file that really gets replaced: the target of a symbolic link, so that the link
@@ -58,7 +65,7 @@ public:
         std::random_device seed;
         std::mt19937_64 random(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string candidate = directory + "/." + baseName + ".tmp-" +
+            const std::string candidate = directory + "/" + temporaryPrefix(baseName) +
                                           std::to_string(::getpid()) + "-" +
                                           std::to_string(random() & 0xffffffffu);
             fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -125,6 +132,52 @@ void syncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+// A save cut short by the end of its process (a kill, a crash, a power cut)
+// leaves its temporary file: remove those of processes that are gone.
+void removeStaleTemporaries(const std::string& directory, const std::string& baseName) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = temporaryPrefix(baseName);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos ||
+            rest.find_first_not_of("0123456789-") != std::string::npos) {
+            continue;
+        }
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = directory + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// True when the file's owner or mode forbids us to write it. The mode is
+// looked at even for a privileged user: a read-only file stays read-only.
+bool writeForbidden(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return false;  // a new file
+    return ::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
+
+// Where no temporary file can be made beside the file, the file is
+// rewritten where it stands: every write checked, the length set, synced.
+int writeInPlace(const std::string& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
 }  // namespace
 
 std::string cannotCreateFileMessage(const std::string& path, int errorNumber) {
@@ -135,8 +188,19 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
     const std::string target = resolveTarget(path);
     const std::string directory = directoryOf(target);
 
+    if (writeForbidden(target)) throwCannotCreate(path, EACCES);
+    removeStaleTemporaries(directory, fileNameOf(target));
+
     TemporaryFile temporary;
     int error = temporary.create(directory, fileNameOf(target));
+    if (error == EACCES || error == EPERM) {
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            error = writeInPlace(target, bytes);
+            if (error != 0) throwCannotCreate(path, error);
+            return;
+        }
+    }
     if (error == 0) error = copyAttributes(target, temporary.fd());
     if (error == 0) error = writeAll(temporary.fd(), bytes);
     if (error == 0 && ::fsync(temporary.fd()) != 0) error = errno;

@@ -10,7 +10,10 @@ namespace util {
 // renamed over the old one. When path is a symbolic link the link's target is replaced
 // and the link stays. The existing file's permission bits carry over to the new file.
 // On any failure the old file keeps its bytes, no temporary file is left behind, and
-// util::AppError is thrown with cannotCreateFileMessage().
+// util::AppError is thrown with cannotCreateFileMessage(). A file that we may not write
+// (by its owner or its mode) is refused and left exactly as it is. Where the folder takes
+// no new file but the file itself may be written, it is rewritten in place and synced.
+// Temporary files left by saves whose process has gone are removed.
 void writeFileSafely(const std::string& path, std::string_view bytes);
 
 // "Cannot create file "<path>". <system reason>": the message of every failure to create

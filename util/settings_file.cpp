@@ -21,6 +21,8 @@ constexpr unsigned char kReadMode = 1;
 
 using Lines = std::vector<std::string>;
 
+std::string notARegularFileMessage(const std::string& path);
+
 // A line ends at CR LF, a lone CR or a lone LF. A last line without a break is a
 // line; a break at the very end starts no further line.
 Lines splitLines(const std::string& bytes) {
@@ -74,16 +76,28 @@ bool isEntryFor(const std::string& line, const std::string& key) {
     return startsWithIgnoringAsciiCase(line, key + "=");
 }
 
-// A directory (or a missing path) is not a file.
+// A directory (or a missing path) is not a file. Anything else that is not
+// a regular file (a FIFO, a device, a socket) could block the program or
+// swallow the settings: it is refused as a file that cannot be created.
 bool fileExists(const std::string& path) {
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+    if (::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+    if (!S_ISREG(status.st_mode)) throw AppError(notARegularFileMessage(path));
+    return true;
 }
 
 // Creates an empty file; an existing one that appears meanwhile keeps its bytes.
 void createEmptyFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0 || ::close(fd) != 0) throw AppError(cannotCreateFileMessage(path, errno));
+}
+
+std::string notARegularFileMessage(const std::string& path) {
+    return "Cannot create file \"" + path + "\". It is not a regular file";
+}
+
+bool holdsLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
 }
 
 [[noreturn]] void throwCannotOpen(const std::string& path, int errorNumber) {
@@ -91,8 +105,15 @@ void createEmptyFile(const std::string& path) {
 }
 
 std::string loadFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open, then a second look: a FIFO put in its place
+    // meanwhile must not hold the user-interface thread.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throwCannotOpen(path, errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw AppError(notARegularFileMessage(path));
+    }
     std::string bytes;
     char buffer[4096];
     for (;;) {
@@ -116,6 +137,10 @@ void settingsFileRoutine(const std::string& filePath, const std::string& section
                          const std::string& key, const std::string& value, unsigned char mode,
                          std::string& result) {
     const bool reading = mode == kReadMode;
+    // A line break would end the entry early and start lines of its own,
+    // which the next read takes for other keys.
+    if (!reading && (holdsLineBreak(key) || holdsLineBreak(value)))
+        throw AppError("Cannot create file \"" + filePath + "\". A setting cannot hold a line break");
 
     if (!fileExists(filePath)) createEmptyFile(filePath);
     Lines lines = splitLines(loadFile(filePath));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -84,6 +86,64 @@ TEST(SafeWrite, DanglingSymbolicLinkGetsItsTargetCreated) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readBytes(dir.file("target.ini")), "[General]\r\nrefresh=10\r\n");
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"settings.ini", "target.ini"}));
+}
+
+// Saves cut short by the end of their process leave temporary files; the
+// next save removes those whose process is gone and leaves the others.
+TEST(SafeWrite, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    writeBytes(path, "old");
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string stale = ".settings.ini.tmp-" + std::to_string(ended) + "-12345";
+    const std::string live = ".settings.ini.tmp-" + std::to_string(::getppid()) + "-6789";
+    const std::string other = ".other.ini.tmp-" + std::to_string(ended) + "-1";
+    for (const auto& name : {stale, live, other}) writeBytes(dir.file(name), "x");
+
+    util::writeFileSafely(path, "new");
+
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"settings.ini", live, other}));
+}
+
+// A folder that takes no new file: a file that may be written is rewritten
+// where it stands. Run as an ordinary user, as folder modes bind only them.
+TEST(SafeWrite, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+    TempDir dir;
+    const std::string folder = dir.file("locked");
+    fs::create_directory(folder);
+    const std::string path = folder + "/settings.ini";
+    writeBytes(path, "old contents, longer than the new");
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    ASSERT_EQ(::chown(path.c_str(), user, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    struct stat was {};
+    ASSERT_EQ(::stat(path.c_str(), &was), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(user) != 0) ::_exit(3);
+        try {
+            util::writeFileSafely(path, "new");
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readBytes(path), "new");
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ((fs::directory_iterator(folder)->path().filename()), "settings.ini");
 }
 
 }  // namespace
