@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev
-  qt6-base-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev libcanberra-dev
+  qt6-base-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev libcanberra-dev libcups2-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
   # runtime of the program on a desktop
   libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 libcanberra-pulse ca-certificates xdg-utils

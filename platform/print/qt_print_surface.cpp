@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPrinterInfo>
 
+#include "platform/print/print_job_submission.h"
 #include "util/app_error.h"
 
 namespace platform {
@@ -20,7 +21,11 @@ QString fromUtf8(std::string_view text) {
 QtPrintSurface::QtPrintSurface() : printer_(QPrinter::HighResolution) {}
 
 QtPrintSurface::QtPrintSurface(const QPrinterInfo& printer)
-    : printer_(printer, QPrinter::HighResolution) {}
+    : printer_(printer, QPrinter::HighResolution), printerName_(printer.printerName().toStdString()) {
+    const QPageLayout layout = printer_.pageLayout();
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setPageLayout(layout);
+}
 
 std::unique_ptr<QtPrintSurface> QtPrintSurface::toPdfFile(const QString& path) {
     std::unique_ptr<QtPrintSurface> surface(new QtPrintSurface());
@@ -31,6 +36,11 @@ std::unique_ptr<QtPrintSurface> QtPrintSurface::toPdfFile(const QString& path) {
 
 void QtPrintSurface::startDocument(const std::string& name) {
     printer_.setDocName(QString::fromStdString(name));
+    if (!printerName_.empty()) {
+        spoolFile_ = std::make_unique<QTemporaryFile>();
+        if (!spoolFile_->open()) throw util::AppError("Printer selected is not valid");
+        printer_.setOutputFileName(spoolFile_->fileName());
+    }
     if (!painter_.begin(&printer_)) throw util::AppError("Printer selected is not valid");
     // A point size is brought to the resolution of the device painted on.
     // Characters print one by one, as a text device draws them: no shaping,
@@ -42,14 +52,23 @@ void QtPrintSurface::startDocument(const std::string& name) {
     metrics_ = std::make_unique<QFontMetrics>(painter_.fontMetrics());
 }
 
+// Ending the painter hands the job to the print system: a refusal there is
+// a failed print, not a printed page.
 void QtPrintSurface::endDocument() {
-    if (painter_.isActive()) painter_.end();
+    if (!painter_.isActive()) return;
+    if (!painter_.end()) throw util::AppError("The print system did not take the print job");
+    if (!printerName_.empty()) {
+        const std::unique_ptr<QTemporaryFile> spooled = std::move(spoolFile_);
+        submitPdfToPrinter(printerName_, spooled->fileName().toStdString(),
+                           printer_.docName().toStdString());
+    }
 }
 
 // Beginning to paint opened the first page; every later page follows the
 // end of the one before it.
 void QtPrintSurface::startPage() {
-    if (pagesStarted_++ > 0) printer_.newPage();
+    if (pagesStarted_++ > 0 && !printer_.newPage())
+        throw util::AppError("The print system did not take the print job");
 }
 
 void QtPrintSurface::endPage() {}

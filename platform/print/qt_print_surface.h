@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <memory>
+#include <string>
 
 #include "platform/print/print_surface.h"
 
@@ -13,7 +15,10 @@ namespace platform {
 
 // A document on a printer of the print system, drawn with QPainter at the
 // printer's full resolution. The font is the application's user-interface
-// font at 8 points; pages are the printer's printable area.
+// font at 8 points; pages are the printer's printable area. The document is
+// drawn into a PDF file with the printer's page layout and handed to the
+// print system when it ends, so that a job the print system refuses is
+// reported, not taken for printed.
 class QtPrintSurface : public PrintSurface {
 public:
     explicit QtPrintSurface(const QPrinterInfo& printer);
@@ -38,6 +43,8 @@ private:
 
     QPrinter printer_;
     QPainter painter_;
+    std::string printerName_;  // empty when drawing to a PDF file only
+    std::unique_ptr<QTemporaryFile> spoolFile_;
     std::unique_ptr<QFontMetrics> metrics_;
     int pagesStarted_ = 0;
 };

@@ -111,6 +111,9 @@ class PrintBed:
         if default:
             self._run(["lpadmin", "-d", name], check=True)
 
+    def reject_jobs(self, name):
+        self._run(["cupsreject", name], check=True)
+
     def default_queue(self):
         return self._run(["lpstat", "-d"]).strip()
 

@@ -39,9 +39,14 @@ class PrintingTest(ProgramCase):
         # A scheduler with a printer but no default one.
         cls.no_default = PrintBed().start()
         cls.no_default.add_pdf_queue("Spare", default=False)
+        # A scheduler whose default queue refuses every job.
+        cls.refusing = PrintBed().start()
+        cls.refusing.add_pdf_queue("Closed", default=True)
+        cls.refusing.reject_jobs("Closed")
 
     @classmethod
     def tearDownClass(cls):
+        cls.refusing.stop()
         cls.no_default.stop()
         cls.printers.stop()
         super().tearDownClass()
@@ -112,6 +117,20 @@ class PrintingTest(ProgramCase):
             if g["mapped"] and g["w"] > 100:
                 return wid
         return None
+
+    def test_a_job_the_print_system_refuses_shows_the_error_box(self):
+        self.source.set_body("_____\r\na message to print\r\n")
+        p, wid = self.start_alerted(self.refusing)
+        before = self.printers.pdfs()
+        self.press_print(wid)
+        box = wait_for(self.error_box, timeout=15)
+        self.assertIsNotNone(box, "a refused job passed for printed")
+        self.bed.activate(box)
+        self.bed.key_active("Return")
+        self.assertTrue(wait_for(lambda: not self.error_box(), timeout=5))
+        self.assertIsNone(p.poll())
+        self.assertEqual(self.refusing.completed_jobs(), [])
+        self.assertEqual(self.printers.pdfs() - before, set())
 
     def test_without_a_default_printer_the_error_box_shows_and_the_program_goes_on(self):
         # The message is checked in-process: the box's text cannot be read back here.
