@@ -7,12 +7,14 @@
 #include "platform/fetch/http_get.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/end_signals.h"
+#include "platform/shell/session_bus.h"
 #include "settings/settings_window.h"
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
     // The end of the session may come at any moment, start-up included.
     platform::EndSignals::catchEarly();
+    platform::keepFromStartingASessionBus();
     // A file-size limit must turn an oversized write into a write error the
     // settings file routine reports, not into the end of the program.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -1,5 +1,7 @@
 #include "platform/password/secret_service_key_store.h"
 
+#include "platform/shell/session_bus.h"
+
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
@@ -40,12 +42,6 @@ struct ItemListFree {
 };
 using ItemListPtr = std::unique_ptr<GList, ItemListFree>;
 
-// A session bus named in the environment. Without one, libsecret would try to start a bus
-// of its own (autolaunch), which can hang or leave a stray daemon behind.
-bool sessionBusNamed() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    return address != nullptr && *address != '\0';
-}
 
 AttributesPtr keyAttributes() {
     AttributesPtr attributes(g_hash_table_new(g_str_hash, g_str_equal));
@@ -179,11 +175,13 @@ const SecretSchema* SecretServiceKeyStore::schema() {
 }
 
 KeyLookup SecretServiceKeyStore::find() {
+    // Without a bus, libsecret would start one of its own (autolaunch).
     if (!sessionBusNamed()) return KeyLookup::unavailable("no desktop session bus");
     return Conversation(limit_).find();
 }
 
 KeyLookup SecretServiceKeyStore::findOrCreate() {
+    // Without a bus, libsecret would start one of its own (autolaunch).
     if (!sessionBusNamed()) return KeyLookup::unavailable("no desktop session bus");
     Conversation conversation(limit_);
     KeyLookup lookup = conversation.find();

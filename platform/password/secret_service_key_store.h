@@ -16,7 +16,10 @@ namespace platform {
 // for its password, and every call is cancelled after a time limit.
 class SecretServiceKeyStore : public KeyStore {
 public:
-    static constexpr std::chrono::milliseconds kDefaultLimit{5000};
+    // The calls run on the user-interface thread, at start and whenever the
+    // settings are saved: the wait stays well below the shortest poll period
+    // (2 s), so ticks and responses are never held up for long.
+    static constexpr std::chrono::milliseconds kDefaultLimit{750};
 
     explicit SecretServiceKeyStore(std::chrono::milliseconds limit = kDefaultLimit);
 

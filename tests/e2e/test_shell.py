@@ -129,6 +129,29 @@ class ShellTest(ProgramCase):
         self.assertIsNone(self.bed.window_by_title(APP_TITLE), "the second copy showed a box")
         self.assertIsNone(p.poll())
 
+    def autolaunched_buses(self):
+        """Session bus launchers started for this bed's display."""
+        found = []
+        for pid in subprocess.run(["pgrep", "-f", "dbus-launch --autolaunch"],
+                                  capture_output=True, text=True).stdout.split():
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    env = f.read().split(b"\0")
+            except OSError:
+                continue
+            if f"DISPLAY={self.bed.display}".encode() in env:
+                found.append(pid)
+        return found
+
+    def test_without_a_session_bus_none_is_started(self):
+        # The bed names no session bus, as on a bare X session.
+        p, icon, _ = self.start_program()
+        self.bed.click(icon)
+        self.assertIsNotNone(wait_for(self.main_window, timeout=5))
+        # A launcher would come from the program's D-Bus thread within moments of the start.
+        self.assertIsNone(wait_for(self.autolaunched_buses, timeout=3), "a bus was started")
+        self.assertIsNone(p.poll())
+
     def test_second_start_ends_at_once_and_leaves_the_first_as_it_was(self):
         p, icon, exe = self.start_program()
         started = time.monotonic()

@@ -61,5 +61,20 @@ TEST(SilentSessionBus, SecretServiceGivesUpAndTheKeyFileIsUsed) {
     EXPECT_EQ(lookup.reason, "the Secret Service did not answer in time");
 }
 
+// The store as the program makes it: its wait ends well within the shortest
+// poll period, so the user-interface thread is never held for a tick or more.
+TEST(SilentSessionBus, TheProgramsOwnLimitEndsTheWaitWithinAPollPeriod) {
+    TempDir home;
+    const std::filesystem::path socket = home.path() / "bus";
+    SilentSocket bus(socket);
+    ScopedEnv busAddress("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.string());
+
+    const auto started = std::chrono::steady_clock::now();
+    const KeyLookup lookup = SecretServiceKeyStore().find();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(lookup.reason, "the Secret Service did not answer in time");
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
 }  // namespace
 }  // namespace platform
