@@ -7,8 +7,15 @@ namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
+// Characters the text boxes would take for line or frame breaks of their
+// own: lines end only at CR LF, LF and CR.
+bool breaksLinesInTextBoxes(std::uint32_t code) {
+    return code == 0x2028 || code == 0x2029 || code == 0xFDD0 || code == 0xFDD1;
+}
+
 void appendCodePoint(std::string& out, std::uint32_t code) {
-    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
+        breaksLinesInTextBoxes(code)) {
         out += kReplacement;
     } else if (code < 0x80) {
         out += static_cast<char>(code);
@@ -32,8 +39,12 @@ int sequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
     if (lead >= 0xC0 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF7) return 4;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
+}
+
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -59,11 +70,19 @@ std::optional<std::string> convertFromUtf8(const std::string& response) {
             ++i;
             continue;
         }
+        // A four-byte lead without its three continuation bytes is a stray
+        // byte like any other.
+        if (len == 4 && (i + 4 > n || !isContinuation(response[i + 1]) ||
+                         !isContinuation(response[i + 2]) || !isContinuation(response[i + 3]))) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
         if (i + len > n) return std::nullopt;
         std::uint32_t code = lead & (0xFF >> (len + 1));
         for (int k = 1; k < len; ++k) {
             const auto next = static_cast<unsigned char>(response[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
+            if (!isContinuation(next)) return std::nullopt;
             code = (code << 6) | (next & 0x3F);
         }
         appendCodePoint(out, code);

@@ -8,6 +8,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <sodium.h>
+
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,12 +18,37 @@
 namespace util {
 namespace {
 
-// What a box was last given by setBoxText: its length and a digest of it.
+constexpr std::size_t kDigestSize = crypto_generichash_BYTES;
+using Digest = std::array<unsigned char, kDigestSize>;
+
+// The final value of a copy: the state itself can go on taking bytes.
+Digest finalOf(crypto_generichash_state state) {
+    Digest out{};
+    crypto_generichash_final(&state, out.data(), out.size());
+    return out;
+}
+
+// What a box was last given by setBoxText: its length, and a running
+// collision-resistant hash of it (a crafted text must not pass for a grown
+// copy of the last one and leave stale text in the box).
 class TextMemory : public QObject {
 public:
-    using QObject::QObject;
+    explicit TextMemory(QObject* parent) : QObject(parent) { reset(); }
     std::size_t length = 0;
-    std::uint64_t digest = 0;
+    crypto_generichash_state state{};  // of the whole text so far
+    Digest digest{};                  // final value of that state
+
+    void reset() {
+        length = 0;
+        crypto_generichash_init(&state, nullptr, 0, kDigestSize);
+        digest = finalOf(state);
+    }
+    void append(std::string_view bytes) {
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  bytes.size());
+        length += bytes.size();
+        digest = finalOf(state);
+    }
 };
 
 TextMemory* memoryOf(QPlainTextEdit* box) {
@@ -30,14 +58,12 @@ TextMemory* memoryOf(QPlainTextEdit* box) {
     return new TextMemory(box);
 }
 
-// FNV-1a over the bytes, continuing from `seed` (the digest of what came before).
-std::uint64_t digest(const char* bytes, std::size_t n, std::uint64_t seed = 0xcbf29ce484222325ULL) {
-    std::uint64_t h = seed;
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= static_cast<unsigned char>(bytes[i]);
-        h *= 0x100000001b3ULL;
-    }
-    return h;
+Digest digestOf(std::string_view bytes) {
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, kDigestSize);
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
+                              bytes.size());
+    return finalOf(state);
 }
 
 // A hidden window has not yet sized its children nor told the box its width:
@@ -63,11 +89,14 @@ int linesOf(QPlainTextEdit* box, const QTextBlock& block) {
     return n > 0 ? n : 1;
 }
 
-std::string lineOf(const QTextBlock& block, int lineInBlock) {
+// `text` is the block's text, taken once per block by the caller: a block
+// holding one long line has thousands of displayed lines, and copying its
+// text for each of them would cost the square of its length.
+std::string lineOf(const QTextBlock& block, const QString& text, int lineInBlock) {
     const QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() == 0) return block.text().toStdString();
+    if (!layout || layout->lineCount() == 0) return text.toStdString();
     const QTextLine line = layout->lineAt(lineInBlock);
-    return block.text().mid(line.textStart(), line.textLength()).toStdString();
+    return QStringView(text).mid(line.textStart(), line.textLength()).toString().toStdString();
 }
 
 // The last block is left out of the count when it is an empty last line.
@@ -92,7 +121,7 @@ std::string displayedLine(QPlainTextEdit* box, int index) {
     int before = 0;
     for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next()) {
         const int n = linesOf(box, b);
-        if (index < before + n) return lineOf(b, index - before);
+        if (index < before + n) return lineOf(b, b.text(), index - before);
         before += n;
     }
     return {};
@@ -104,10 +133,31 @@ void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
     QTextBlock b = box->document()->lastBlock();
     if (lastBlockIsEmptyLine(box)) b = b.previous();
     for (; b.isValid(); b = b.previous()) {
-        for (int i = linesOf(box, b) - 1; i >= 0; --i) {
-            if (!visit(lineOf(b, i))) return;
+        const int lines = linesOf(box, b);
+        const QString text = b.text();
+        for (int i = lines - 1; i >= 0; --i) {
+            if (!visit(lineOf(b, text, i))) return;
         }
     }
+}
+
+void chooseWrapFor(QPlainTextEdit* box, std::string_view text) {
+    // The word-boundary search of the text layout scans ahead to the next
+    // chance to break: on a run of many kilobytes without one, every
+    // displayed line scans the rest of the run, and the cost grows with the
+    // square of its length. Such a text wraps anywhere instead.
+    constexpr std::size_t kLongestRun = 4096;
+    std::size_t run = 0;
+    bool unbroken = false;
+    for (char c : text) {
+        run = (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '-') ? 0 : run + 1;
+        if (run > kLongestRun) {
+            unbroken = true;
+            break;
+        }
+    }
+    const auto mode = unbroken ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (box->wordWrapMode() != mode) box->setWordWrapMode(mode);
 }
 
 void setBoxText(QPlainTextEdit* box, std::string text) {
@@ -123,17 +173,17 @@ void setBoxText(QPlainTextEdit* box, std::string text) {
     }
     text.resize(out);
 
+    chooseWrapFor(box, text);
     // The boxes are read-only: keeping undo steps would only cost memory.
     box->document()->setUndoRedoEnabled(false);
     TextMemory* memory = memoryOf(box);
 
     // A text that only grew at its end (the usual case: a new message block
     // appended) gets just its new end; rebuilding a large text costs far more.
-    if (memory->length > 0 && text.size() >= memory->length &&
-        digest(text.data(), memory->length) == memory->digest) {
+    if (sodium_init() >= 0 && memory->length > 0 && text.size() >= memory->length &&
+        digestOf(std::string_view(text.data(), memory->length)) == memory->digest) {
         const std::string_view tail(text.data() + memory->length, text.size() - memory->length);
-        memory->digest = digest(tail.data(), tail.size(), memory->digest);
-        memory->length = text.size();
+        memory->append(tail);
         if (!tail.empty()) {
             QTextCursor end(box->document());
             end.movePosition(QTextCursor::End);
@@ -141,8 +191,8 @@ void setBoxText(QPlainTextEdit* box, std::string text) {
         }
         return;
     }
-    memory->length = text.size();
-    memory->digest = digest(text.data(), text.size());
+    memory->reset();
+    memory->append(text);
     box->setPlainText(QString::fromStdString(text));
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QPlainTextEdit;
 
@@ -20,6 +21,12 @@ std::string displayedLine(QPlainTextEdit* box, int index);
 // so the cost follows how far the walk goes, not the size of the text.
 void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
                                 const std::function<bool(const std::string& line)>& visit);
+
+// Picks how the box wraps `text`, its whole text: at word boundaries, or,
+// when a run of many kilobytes has no chance to break (which the text
+// layout handles in time growing with the square of the run), anywhere.
+// setBoxText does this itself; a box changed otherwise calls it.
+void chooseWrapFor(QPlainTextEdit* box, std::string_view text);
 
 // Replaces the box's text; CR LF, a lone CR and a lone LF all end a line.
 // A text that extends the one the box was last given here is appended

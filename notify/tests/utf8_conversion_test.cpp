@@ -31,6 +31,13 @@ TEST(ConvertFromUtf8, FollowsTheSequenceRules) {
         {"NUL", "a\0b"s, "a" + fffd + "b"},
         {"surrogate half", "\xED\xA0\x80", fffd},
         {"empty", "", ""},
+        {"leads beyond the last character", "a\xF5\xF6\xF7z", "a" + fffd + fffd + fffd + "z"},
+        {"four-byte lead without continuations", "a\xF0z", "a" + fffd + "z"},
+        {"four-byte lead with one continuation", "\xF4\x80z", fffd + fffd + "z"},
+        {"four-byte lead cut off at the end", "ok\xF0\x9F\x94", "ok" + fffd + fffd + fffd},
+        {"line and paragraph separators start no line", "a\xE2\x80\xA8" "b\xE2\x80\xA9",
+         "a" + fffd + "b" + fffd},
+        {"text-box frame marks", "\xEF\xB7\x90x\xEF\xB7\x91", fffd + "x" + fffd},
     };
     for (const auto& c : cases) EXPECT_EQ(notify::convertFromUtf8(c.in), c.out) << c.name;
 }

@@ -112,4 +112,31 @@ TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
     EXPECT_EQ(box.edit.document()->findBlockByNumber(100000).layout()->lineCount(), 0);
 }
 
+// A run without a chance to break is wrapped anywhere (the word-boundary
+// search would take time growing with the square of its length); other
+// texts keep breaking at word boundaries. Either way the pieces read back
+// join to the line.
+TEST(DisplayedLines, ALongRunWithoutBreaksWrapsAnywhereAndReadsBackWhole) {
+    std::string unbroken;
+    for (int i = 0; i < 64 * 1024; ++i) unbroken += static_cast<char>('a' + i % 26);
+    const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
+    const std::pair<std::string, QTextOption::WrapMode> cases[] = {
+        {words + words + words, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {unbroken, QTextOption::WrapAnywhere},
+        {words + unbroken + words, QTextOption::WrapAnywhere},
+    };
+    for (const auto& [line, mode] : cases) {
+        Box box;
+        util::setBoxText(&box.edit, "_____\r\n" + line);
+        EXPECT_EQ(box.edit.wordWrapMode(), mode) << line.substr(0, 20);
+        std::string joined;
+        util::visitDisplayedLinesFromEnd(&box.edit, [&](const std::string& piece) {
+            if (piece == "_____") return false;
+            joined.insert(0, piece);
+            return true;
+        });
+        EXPECT_EQ(joined, line);
+    }
+}
+
 }  // namespace
