@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <new>
 #include <optional>
 
 #include "platform/fetch/proxy_choice.h"
@@ -24,8 +26,22 @@ struct Progress {
     std::string& body;
     size_t maxBody;
     bool connected = false;
+    bool outOfMemory = false;
     Clock::time_point lastByte = Clock::now();
 };
+
+// The body buffer of the last transfer, kept for the next one: a poll then
+// reuses pages that are already there instead of faulting in fresh ones.
+// At most one transfer runs at a time; an abandoned one keeps its own.
+std::mutex spareMutex;
+std::string spareBuffer;
+
+std::string takeSpareBuffer() {
+    std::lock_guard lock(spareMutex);
+    std::string buffer = std::move(spareBuffer);
+    buffer.clear();
+    return buffer;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto& progress = *static_cast<Progress*>(user);
@@ -35,10 +51,13 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     // The cap is checked here because a body without a stated length passes the library's
     // own size limit; returning short makes the library end the transfer with an error.
     if (n > progress.maxBody - body.size()) return 0;
-    // Room for the largest body at once: only the pages written become resident, and the
-    // buffer never moves, so no stale copies pile up in the allocator as it grows.
-    if (body.capacity() < progress.maxBody) body.reserve(progress.maxBody);
-    body.append(data, n);
+    // No exception may cross the library's C frames: running out of memory fails the fetch.
+    try {
+        body.append(data, n);
+    } catch (const std::bad_alloc&) {
+        progress.outOfMemory = true;
+        return 0;
+    }
     return n;
 }
 
@@ -93,6 +112,9 @@ void setRequest(Handles& handles, const RequestSettings& settings, Progress& pro
     // Sent as given: the library's URL parser would reject or cut spaces and "#".
     curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    // The body is whatever arrives until the server closes the connection: a length the
+    // response states plays no part.
+    curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles.headers);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -144,6 +166,11 @@ std::optional<CURLcode> run(Handles& handles, const Progress& progress, millisec
 
 }  // namespace
 
+THTTPGetThread::~THTTPGetThread() {
+    std::lock_guard lock(spareMutex);
+    if (response_.capacity() > spareBuffer.capacity()) spareBuffer = std::move(response_);
+}
+
 void THTTPGetThread::Execute() {
     succeeded_ = false;
     const auto address = splitAddress(settings_.url);
@@ -162,6 +189,7 @@ void THTTPGetThread::Execute() {
     const std::string target =
         absolute ? "http://" + address->server + address->target : address->target;
 
+    response_ = takeSpareBuffer();
     Progress progress{response_, settings_.limits.maxBody};
     setHeaders(handles, settings_, *address);
     setRequest(handles, settings_, progress, base, target, proxy);
@@ -170,8 +198,10 @@ void THTTPGetThread::Execute() {
     // A connection that breaks off after some body bytes still delivers those bytes.
     const bool usable = result && (*result == CURLE_OK || *result == CURLE_PARTIAL_FILE ||
                                    *result == CURLE_RECV_ERROR);
-    succeeded_ = usable && !response_.empty();
-    if (!succeeded_) std::string().swap(response_);
+    succeeded_ = usable && !progress.outOfMemory && !response_.empty();
+    if (!succeeded_) response_.clear();
 }
+
+
 
 }  // namespace platform

@@ -25,6 +25,11 @@ class THTTPGetThread {
 public:
     explicit THTTPGetThread(RequestSettings settings) : settings_(std::move(settings)) {}
 
+    // Hands its body buffer on to the next transfer.
+    ~THTTPGetThread();
+    THTTPGetThread(const THTTPGetThread&) = delete;
+    THTTPGetThread& operator=(const THTTPGetThread&) = delete;
+
     // Runs the whole transfer on the calling thread and returns when it has ended and its
     // connection is closed.
     void Execute();
