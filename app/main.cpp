@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/end_signals.h"
 #include "settings/settings_window.h"
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     // thread may sit inside the network library, whose exit-time clean-up
     // must not run under it: leave without running exit handlers. Nothing
     // is pending: the settings file is written and synced by each save.
-    if (platform::THTTPGet::transferThreadsAlive() > 0) {
+    if (platform::Fetcher::transferThreadsAlive() > 0) {
         std::fflush(nullptr);
         std::_Exit(0);
     }

@@ -14,7 +14,7 @@
 #include "app/product_page.h"
 #include "notify/last_block.h"
 #include "notify/utf8_conversion.h"
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/app_identity.h"
 #include "platform/shell/bring_forward.h"
@@ -25,7 +25,7 @@
 #include "platform/shell/window_place.h"
 #include "platform/sound/sound_player.h"
 #include "platform/timer/poll_timer.h"
-#include "platform/tray/cool_tray_icon.h"
+#include "platform/tray/tray_icon.h"
 #include "settings/settings_window.h"
 #include "util/app_error.h"
 #include "util/scroll_to_end.h"
@@ -54,22 +54,22 @@ Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
     buildControls();
 
     Timer1 = new platform::PollTimer(kStartPeriodMs, this);
-    Timer1->OnTimer = [this] { Timer1Timer(); };
-    HTTPGet1 = new platform::THTTPGet(this);
-    HTTPGet1->OnDoneString = [this](platform::THTTPGet* sender, const std::string& result) {
+    Timer1->onTick = [this] { Timer1Timer(); };
+    HTTPGet1 = new platform::Fetcher(this);
+    HTTPGet1->onResponse = [this](platform::Fetcher* sender, const std::string& result) {
         HTTPGet1DoneString(sender, result);
     };
 
     buildTrayMenu();
-    CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
+    CoolTrayIcon1 = new platform::TrayIcon(this);
     CoolTrayIcon1->setIcon(app::trayIconPicture());
-    CoolTrayIcon1->setPopupMenu(PopupMenu1);
-    CoolTrayIcon1->OnClick = [this] { CoolTrayIcon1Click(); };
+    CoolTrayIcon1->setMenu(PopupMenu1);
+    CoolTrayIcon1->onClick = [this] { CoolTrayIcon1Click(); };
     CoolTrayIcon1->setIconVisible(true);
 
-    XJustOne1 = new platform::TXJustOne;
-    XJustOne1->applicationTitleFallback = app::application()->title();
-    XJustOne1->SwitchToPrevious = true;
+    XJustOne1 = new platform::SingleInstanceGuard;
+    XJustOne1->applicationTitle = app::application()->title();
+    XJustOne1->bringRunningCopyForward = true;
     XJustOne1->bringForward = platform::bringForwardWindowTitled;
     // Another copy runs: end before the first tick, showing nothing.
     XJustOne1->endThisCopy = [] { app::application()->requestEnd(); };
@@ -142,14 +142,14 @@ void Tmainwindow::FormCreate() {
 }
 
 void Tmainwindow::CoolTrayIcon1Click() {
-    CoolTrayIcon1->ShowMainWindow();
+    CoolTrayIcon1->showWindow();
 }
 
 void Tmainwindow::Timer1Timer() {
-    HTTPGet1->FetchString();
+    HTTPGet1->fetch();
 }
 
-void Tmainwindow::HTTPGet1DoneString(platform::THTTPGet*, const std::string& Result) {
+void Tmainwindow::HTTPGet1DoneString(platform::Fetcher*, const std::string& Result) {
     setMemoBackground(QApplication::palette().color(QPalette::Base));
     if (!changes_.takeResponse(Result)) return;
 
@@ -171,7 +171,7 @@ void Tmainwindow::HTTPGet1DoneString(platform::THTTPGet*, const std::string& Res
     top.insertText(QString::fromStdString(block));
 
     setMemoBackground(QColor(255, 255, 0));
-    CoolTrayIcon1->ShowMainWindow();
+    CoolTrayIcon1->showWindow();
     platform::keepAboveOtherWindows(this);
     platform::centreOnPrimaryScreen(this);
 }
@@ -208,7 +208,7 @@ void Tmainwindow::Button7Click() {
 void Tmainwindow::closeEvent(QCloseEvent* event) {
     if (!exitFlag_) {
         event->ignore();
-        CoolTrayIcon1->HideMainWindow();
+        CoolTrayIcon1->hideWindow();
         return;
     }
     event->accept();

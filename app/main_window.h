@@ -12,9 +12,9 @@ class QToolButton;
 
 namespace platform {
 class PollTimer;
-class TCoolTrayIcon;
-class THTTPGet;
-class TXJustOne;
+class TrayIcon;
+class Fetcher;
+class SingleInstanceGuard;
 }  // namespace platform
 
 // The main window: hidden behind the tray icon, shown on a click or an
@@ -33,14 +33,14 @@ public:
 
     // Components
     platform::PollTimer* Timer1;
-    platform::THTTPGet* HTTPGet1;
-    platform::TCoolTrayIcon* CoolTrayIcon1;
+    platform::Fetcher* HTTPGet1;
+    platform::TrayIcon* CoolTrayIcon1;
     QMenu* PopupMenu1;
     QAction* N3;  // "Messages list"
     QAction* N4;  // "Settings"
     QAction* N2;  // "About"
     QAction* N1;  // "Exit"
-    platform::TXJustOne* XJustOne1;
+    platform::SingleInstanceGuard* XJustOne1;
 
     const std::string& applicationDirectory() const { return applicationDirectory_; }
     bool exitFlag() const { return exitFlag_; }
@@ -49,7 +49,7 @@ public:
     void FormCreate();
     void CoolTrayIcon1Click();
     void Timer1Timer();
-    void HTTPGet1DoneString(platform::THTTPGet* Sender, const std::string& Result);
+    void HTTPGet1DoneString(platform::Fetcher* Sender, const std::string& Result);
     void N1Click();
     void N2Click();
     void N3Click();

@@ -13,7 +13,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/shell/modal_show.h"
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"

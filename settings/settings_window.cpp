@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/password/password.h"
 #include "platform/shell/window_look.h"
 #include "platform/shell/window_place.h"
@@ -41,7 +41,7 @@ std::string toSettingsText(const QString& s) {
 
 }  // namespace
 
-Tsettingswindow::Tsettingswindow(std::string applicationDirectory, platform::THTTPGet& fetch,
+Tsettingswindow::Tsettingswindow(std::string applicationDirectory, platform::Fetcher& fetch,
                                  platform::PollTimer& timer)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -184,6 +184,6 @@ void Tsettingswindow::applyPeriod() {
 }
 
 void Tsettingswindow::applyAddress() {
-    fetch_.URL =
+    fetch_.address =
         settings::requestAddress(toSettingsText(Edit1->text()), toSettingsText(kwd->text()));
 }

@@ -11,7 +11,7 @@ class SpinField;
 
 namespace platform {
 class PollTimer;
-class THTTPGet;
+class Fetcher;
 }  // namespace platform
 
 // The settings dialog. Its four fields are the program's current settings:
@@ -20,7 +20,7 @@ class THTTPGet;
 class Tsettingswindow : public QWidget {
     Q_OBJECT
 public:
-    Tsettingswindow(std::string applicationDirectory, platform::THTTPGet& fetch,
+    Tsettingswindow(std::string applicationDirectory, platform::Fetcher& fetch,
                     platform::PollTimer& timer);
     ~Tsettingswindow() override;
 
@@ -60,7 +60,7 @@ private:
     void applyAddress();
 
     std::string applicationDirectory_;
-    platform::THTTPGet& fetch_;
+    platform::Fetcher& fetch_;
     platform::PollTimer& timer_;
     std::string unopenedStoredPassword_;
     // The open-file dialog, made at the first "Browse" and kept, so that it

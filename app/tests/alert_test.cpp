@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"
 #include "views/message_list_window.h"

@@ -144,7 +144,7 @@ std::optional<CURLcode> run(Handles& handles, const Progress& progress, millisec
 
 }  // namespace
 
-void THTTPGetThread::Execute() {
+void HttpGetThread::perform() {
     succeeded_ = false;
     const auto address = splitAddress(settings_.url);
     if (!address) return;

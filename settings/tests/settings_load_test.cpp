@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/password/password.h"
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"
@@ -31,7 +31,7 @@ protected:
         return "";
     }
 
-    platform::THTTPGet fetch_;
+    platform::Fetcher fetch_;
     platform::PollTimer timer_{10000};
     std::unique_ptr<Tsettingswindow> window_;
 };
@@ -44,7 +44,7 @@ TEST_F(SettingsLoad, FirstStartCreatesTheFileWithItsFiveLines) {
     EXPECT_EQ(window_->setsound->text(), "");
     EXPECT_EQ(window_->kwd->text(), "");
     EXPECT_EQ(timer_.interval(), 10000u);
-    EXPECT_EQ(fetch_.URL, "?extpassword=");
+    EXPECT_EQ(fetch_.address, "?extpassword=");
 }
 
 TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
@@ -67,7 +67,7 @@ TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
         EXPECT_EQ(window_->Edit1->text(), "http://h/feed?a=1");
         EXPECT_EQ(window_->setsound->text(), "/s/ding.wav");
         EXPECT_EQ(window_->kwd->text(), "p&# %");
-        EXPECT_EQ(fetch_.URL, "http://h/feed?a=1?extpassword=p&# %");
+        EXPECT_EQ(fetch_.address, "http://h/feed?a=1?extpassword=p&# %");
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(SettingsLoad, OpensASealedPassword) {
     writeFile("[General]\r\ndataurl=http://h/x\r\npassword=" + sealed + "\r\n");
     EXPECT_EQ(load(), "");
     EXPECT_EQ(window_->kwd->text(), "s3cret pw");
-    EXPECT_EQ(fetch_.URL, "http://h/x?extpassword=s3cret pw");
+    EXPECT_EQ(fetch_.address, "http://h/x?extpassword=s3cret pw");
 }
 
 TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {
@@ -89,7 +89,7 @@ TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {
     EXPECT_EQ(window_->kwd->text(), "");
     EXPECT_EQ(window_->unopenedStoredPassword(), sealed);
     EXPECT_EQ(timer_.interval(), 5000u);
-    EXPECT_EQ(fetch_.URL, "http://h/x?extpassword=");
+    EXPECT_EQ(fetch_.address, "http://h/x?extpassword=");
 }
 
 TEST_F(SettingsLoad, AFailingReadEndsTheLoadAndAppliesNothing) {
@@ -98,7 +98,7 @@ TEST_F(SettingsLoad, AFailingReadEndsTheLoadAndAppliesNothing) {
     EXPECT_EQ(error.rfind("Cannot create file \"" + file().string() + "\". ", 0), 0u) << error;
     EXPECT_EQ(window_->setseconds->text(), "10");
     EXPECT_EQ(timer_.interval(), 10000u);
-    EXPECT_EQ(fetch_.URL, "");
+    EXPECT_EQ(fetch_.address, "");
 }
 
 }  // namespace

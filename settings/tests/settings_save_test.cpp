@@ -11,7 +11,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/password/password.h"
 #include "platform/timer/poll_timer.h"
 #include "settings/settings_window.h"
@@ -50,7 +50,7 @@ protected:
         window_->kwd->setText(password);
     }
 
-    platform::THTTPGet fetch_;
+    platform::Fetcher fetch_;
     platform::PollTimer timer_{10000};
     std::unique_ptr<Tsettingswindow> window_;
 };
@@ -83,7 +83,7 @@ TEST_F(SettingsSave, WritesTheFourKeysInPlaceWithThePasswordSealedThenApplies) {
         EXPECT_EQ(opened.status, platform::OpenedPassword::Status::Opened);
         EXPECT_EQ(opened.plain, "p&# %");
 
-        EXPECT_EQ(fetch_.URL, "http://new/feed?a=1?extpassword=p&# %");
+        EXPECT_EQ(fetch_.address, "http://new/feed?a=1?extpassword=p&# %");
         EXPECT_EQ(timer_.interval(), c.period);
         EXPECT_EQ(window_->setseconds->text(), c.refresh) << "saving changes no field";
     }
@@ -96,7 +96,7 @@ TEST_F(SettingsSave, SavingUnchangedFieldsSealsAPasswordKeptInTheClear) {
     const std::string head = "[General]\r\ndataurl=http://h/\r\nrefresh=9\r\nAudio=/a.wav\r\n";
     ASSERT_TRUE(saved.starts_with(head + "password={")) << saved;
     EXPECT_NE(saved, head + "password=pw\r\n");
-    EXPECT_EQ(fetch_.URL, "http://h/?extpassword=pw");
+    EXPECT_EQ(fetch_.address, "http://h/?extpassword=pw");
     EXPECT_EQ(timer_.interval(), 9000u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(SettingsSave, AStoredPasswordThatCannotBeOpenedStaysWhileTheFieldIsEmpty)
     const std::string saved = readFile();
     EXPECT_EQ(saved.find(sealed), std::string::npos);
     EXPECT_EQ(saved.find("new pw"), std::string::npos);
-    EXPECT_EQ(fetch_.URL, "?extpassword=new pw");
+    EXPECT_EQ(fetch_.address, "?extpassword=new pw");
 }
 
 TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
@@ -124,7 +124,7 @@ TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
 
     const std::string error = errorOf([&] { window_->saveFieldsAndApply(); });
     EXPECT_EQ(error, "Cannot create file \"" + file().string() + "\". " + std::strerror(EISDIR));
-    EXPECT_EQ(fetch_.URL, "http://old/?extpassword=old pw");
+    EXPECT_EQ(fetch_.address, "http://old/?extpassword=old pw");
     EXPECT_EQ(timer_.interval(), 5000u);
     EXPECT_EQ(window_->Edit1->text(), "http://new/");
     EXPECT_EQ(window_->setseconds->text(), "20");
@@ -140,7 +140,7 @@ TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
     const std::string limit = std::to_string(fs::file_size(file()));
 
     const auto outcome = testsupport::runWithFileSizeLimit(std::stoul(limit), [&] {
-        return errorOf([&] { window_->saveFieldsAndApply(); }) + "\n" + fetch_.URL + "\n" +
+        return errorOf([&] { window_->saveFieldsAndApply(); }) + "\n" + fetch_.address + "\n" +
                std::to_string(timer_.interval());
     });
     ASSERT_TRUE(outcome.exited) << "the child died from a signal";

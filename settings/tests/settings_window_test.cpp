@@ -13,7 +13,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/timer/poll_timer.h"
 #include "settings/spin_field.h"
 
@@ -64,7 +64,7 @@ protected:
     }
 
     fs::path dir_;
-    platform::THTTPGet fetch_;
+    platform::Fetcher fetch_;
     platform::PollTimer timer_{10000};
     std::unique_ptr<Tsettingswindow> window_;
 };
