@@ -1,14 +1,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/fetch/http_get.h"
+#include "notify/notifier.h"
+#include "notify/web_source.h"
+#include "platform/fetch/fetcher.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/end_signals.h"
 #include "platform/shell/session_bus.h"
-#include "settings/settings_window.h"
+#include "settings/settings_dialog.h"
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
@@ -26,29 +29,32 @@ int main(int argc, char** argv) {
     QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
                      [&application] { application.requestEnd(); });
 
-    // The three windows, in this order, each kept until the end. Creating
-    // the settings dialog loads the settings and hands them to the poller.
-    auto* main = new Tmainwindow;
+    // The three windows, in this order, and the notifier, each kept until
+    // the end. Loading the settings hands the notifier its address and period.
+    auto* mainWindow = new app::MainWindow;
     // Also ends a copy whose guard had nowhere to keep its lock, once its box is dismissed.
-    if (main->XJustOne1->anotherCopyRuns()) application.requestEnd();
-    auto* list = new Tmessagelist;
-    auto* settings =
-        new Tsettingswindow(main->applicationDirectory(), *main->HTTPGet1, *main->Timer1);
-    application.runStep([settings] { settings->FormCreate(); });
+    if (mainWindow->instanceGuard().anotherCopyRuns()) application.requestEnd();
+    auto* messageList = new views::MessageListWindow;
+    auto* notifier = new notify::Notifier(*mainWindow, std::make_unique<notify::WebSource>());
+    auto* settingsDialog =
+        new settings::SettingsDialog(mainWindow->applicationDirectory(), *notifier);
+    mainWindow->setOtherWindows(*messageList, *settingsDialog);
+    application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
 
     // A second copy, or a signal during start-up, ends here.
     if (!application.endRequested()) application.exec();
 
     // Released in the reverse order of their creation; the tray icon goes with the main window.
-    delete settings;
-    delete list;
-    delete main;
+    delete settingsDialog;
+    delete notifier;
+    delete messageList;
+    delete mainWindow;
 
-    // A transfer still under way was abandoned with the main window. Its
+    // A transfer still under way was abandoned with the notifier. Its
     // thread may sit inside the network library, whose exit-time clean-up
     // must not run under it: leave without running exit handlers. Nothing
     // is pending: the settings file is written and synced by each save.
-    if (platform::THTTPGet::transferThreadsAlive() > 0) {
+    if (platform::Fetcher::transferThreadsAlive() > 0) {
         std::fflush(nullptr);
         std::_Exit(0);
     }

@@ -3,18 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/application.h"
 #include "app/pictures.h"
 #include "app/product_page.h"
-#include "notify/last_block.h"
-#include "notify/utf8_conversion.h"
-#include "platform/fetch/http_get.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/app_identity.h"
 #include "platform/shell/bring_forward.h"
@@ -24,26 +19,20 @@
 #include "platform/shell/window_look.h"
 #include "platform/shell/window_place.h"
 #include "platform/sound/sound_player.h"
-#include "platform/timer/poll_timer.h"
-#include "platform/tray/cool_tray_icon.h"
-#include "settings/settings_window.h"
+#include "platform/tray/tray_icon.h"
+#include "settings/settings_dialog.h"
 #include "util/app_error.h"
 #include "util/scroll_to_end.h"
 #include "util/text_box_lines.h"
 #include "views/message_list_window.h"
 #include "views/printing.h"
 
-Tmainwindow* mainwindow = nullptr;
+namespace app {
 
-namespace {
-constexpr std::uint32_t kStartPeriodMs = 10000;
-}
-
-Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
-    mainwindow = this;
-    setObjectName("mainwindow");
+MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
+    setObjectName("mainWindow");
     setWindowTitle("Veltrask - Morvane systems");
-    setWindowIcon(app::mainIconPicture());
+    setWindowIcon(mainIconPicture());
     // Fixed single-line border: window menu, minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -53,164 +42,172 @@ Tmainwindow::Tmainwindow() : QWidget(nullptr, Qt::Window) {
     move(0, 0);
     buildControls();
 
-    Timer1 = new platform::PollTimer(kStartPeriodMs, this);
-    Timer1->OnTimer = [this] { Timer1Timer(); };
-    HTTPGet1 = new platform::THTTPGet(this);
-    HTTPGet1->OnDoneString = [this](platform::THTTPGet* sender, const std::string& result) {
-        HTTPGet1DoneString(sender, result);
-    };
-
     buildTrayMenu();
-    CoolTrayIcon1 = new platform::TCoolTrayIcon(this);
-    CoolTrayIcon1->setIcon(app::trayIconPicture());
-    CoolTrayIcon1->setPopupMenu(PopupMenu1);
-    CoolTrayIcon1->OnClick = [this] { CoolTrayIcon1Click(); };
-    CoolTrayIcon1->setIconVisible(true);
+    trayIcon_ = new platform::TrayIcon(this);
+    trayIcon_->setIcon(trayIconPicture());
+    trayIcon_->setMenu(trayMenu_);
+    trayIcon_->onClick = [this] { showFromTray(); };
+    trayIcon_->setIconVisible(true);
 
-    XJustOne1 = new platform::TXJustOne;
-    XJustOne1->applicationTitleFallback = app::application()->title();
-    XJustOne1->SwitchToPrevious = true;
-    XJustOne1->bringForward = platform::bringForwardWindowTitled;
+    instanceGuard_ = std::make_unique<platform::SingleInstanceGuard>();
+    instanceGuard_->applicationTitle = application()->title();
+    instanceGuard_->bringRunningCopyForward = true;
+    instanceGuard_->bringForward = platform::bringForwardWindowTitled;
     // Another copy runs: end before the first tick, showing nothing.
-    XJustOne1->endThisCopy = [] { app::application()->requestEnd(); };
+    instanceGuard_->endThisCopy = [] { application()->requestEnd(); };
 
-    app::application()->runStep([this] { FormCreate(); });
+    application()->runStep([this] { startUp(); });
 }
 
-Tmainwindow::~Tmainwindow() {
-    delete CoolTrayIcon1;
-    delete PopupMenu1;
-    delete XJustOne1;
-    mainwindow = nullptr;
+MainWindow::~MainWindow() {
+    delete trayIcon_;
+    delete trayMenu_;
 }
 
-void Tmainwindow::buildControls() {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(0, 0, 400, 29);
+void MainWindow::setOtherWindows(views::MessageListWindow& messageList,
+                                 settings::SettingsDialog& settingsDialog) {
+    messageList_ = &messageList;
+    settingsDialog_ = &settingsDialog;
+}
 
-    Button7 = new QToolButton(Panel1);
-    Button7->setObjectName("Button7");
-    Button7->setGeometry(4, 4, 21, 21);
-    Button7->setIcon(QIcon(app::printerPicture()));
-    Button7->setIconSize(QSize(17, 17));
-    Button7->setToolTip(QString::fromUtf8("Εκτύπωση"));
-    connect(Button7, &QToolButton::clicked, this, [this] { Button7Click(); });
+void MainWindow::buildControls() {
+    buttonBar_ = new QWidget(this);
+    buttonBar_->setObjectName("buttonBar");
+    buttonBar_->setGeometry(0, 0, 400, 29);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(0, 29, 400, 171);
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    printButton_ = new QToolButton(buttonBar_);
+    printButton_->setObjectName("printButton");
+    printButton_->setGeometry(4, 4, 21, 21);
+    printButton_->setIcon(QIcon(printerPicture()));
+    printButton_->setIconSize(QSize(17, 17));
+    printButton_->setToolTip(QString::fromUtf8("Εκτύπωση"));
+    connect(printButton_, &QToolButton::clicked, this, [this] { print(); });
+
+    alertTextBox_ = new QPlainTextEdit(this);
+    alertTextBox_->setObjectName("alertTextBox");
+    alertTextBox_->setGeometry(0, 29, 400, 171);
+    alertTextBox_->setReadOnly(true);
+    alertTextBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    alertTextBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    alertTextBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    alertTextBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The text only ever grows for the whole run: keep no undo steps of it.
-    Memo1->document()->setUndoRedoEnabled(false);
+    alertTextBox_->document()->setUndoRedoEnabled(false);
 
-    // Tab order: the text box first, then the panel with its button.
-    setTabOrder(Memo1, Button7);
+    // Tab order: the text box first, then the bar with its button.
+    setTabOrder(alertTextBox_, printButton_);
 }
 
-void Tmainwindow::buildTrayMenu() {
+void MainWindow::buildTrayMenu() {
     // No parent: a modal window disables the main window and would disable
     // a child menu with it, but the tray menu must stay usable.
-    PopupMenu1 = new QMenu;
-    PopupMenu1->setObjectName("PopupMenu1");
-    N3 = PopupMenu1->addAction("Messages list");
-    N4 = PopupMenu1->addAction("Settings");
-    N2 = PopupMenu1->addAction("About");
-    N1 = PopupMenu1->addAction("Exit");
-    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
-    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
-    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    trayMenu_ = new QMenu;
+    trayMenu_->setObjectName("trayMenu");
+    connect(trayMenu_->addAction("Messages list"), &QAction::triggered, this,
+            [this] { showMessageList(); });
+    connect(trayMenu_->addAction("Settings"), &QAction::triggered, this,
+            [this] { openSettings(); });
+    connect(trayMenu_->addAction("About"), &QAction::triggered, this, [this] { showAbout(); });
+    connect(trayMenu_->addAction("Exit"), &QAction::triggered, this, [this] { exitProgram(); });
 }
 
-void Tmainwindow::FormCreate() {
+void MainWindow::startUp() {
     // A guard that finds nowhere to keep its lock reports it, and this copy
     // ends as a second copy does; the other steps run all the same.
     std::string lockProblem;
     try {
-        XJustOne1->setEnabled(true);
+        instanceGuard_->setEnabled(true);
     } catch (const util::AppError& e) {
         lockProblem = e.what();
     }
-    applicationDirectory_ = platform::applicationDirectory(app::application()->executablePath());
-    exitFlag_ = false;
+    applicationDirectory_ = platform::applicationDirectory(application()->executablePath());
+    exitChosen_ = false;
     if (!lockProblem.empty()) throw util::AppError(lockProblem);
 }
 
-void Tmainwindow::CoolTrayIcon1Click() {
-    CoolTrayIcon1->ShowMainWindow();
+void MainWindow::showFromTray() {
+    trayIcon_->showWindow();
 }
 
-void Tmainwindow::Timer1Timer() {
-    HTTPGet1->FetchString();
-}
-
-void Tmainwindow::HTTPGet1DoneString(platform::THTTPGet*, const std::string& Result) {
-    setMemoBackground(QApplication::palette().color(QPalette::Base));
-    if (!changes_.takeResponse(Result)) return;
-
-    platform::beep();
-    platform::playSoundFile(settingswindow->setsound->text().toStdString());
-
-    // A text that is not UTF-8 empties the list, and nothing is copied.
-    QPlainTextEdit* list = messagelist->Memo1;
-    util::setBoxText(list, notify::convertFromUtf8(Result).value_or(std::string()));
-
-    // The newest block, as the list displays it, goes on top in its own order.
-    std::string block;
-    for (const std::string& line : notify::lastBlockLines(
-             [list](const auto& visit) { util::visitDisplayedLinesFromEnd(list, visit); })) {
-        block += line + "\n";
-    }
-    QTextCursor top(Memo1->document());
-    top.movePosition(QTextCursor::Start);
-    top.insertText(QString::fromStdString(block));
-
-    setMemoBackground(QColor(255, 255, 0));
-    CoolTrayIcon1->ShowMainWindow();
-    platform::keepAboveOtherWindows(this);
-    platform::centreOnPrimaryScreen(this);
-}
-
-void Tmainwindow::setMemoBackground(const QColor& colour) {
-    QPalette pal = Memo1->palette();
-    pal.setColor(QPalette::Base, colour);
-    Memo1->setPalette(pal);
-}
-
-void Tmainwindow::N1Click() {
-    exitFlag_ = true;
+void MainWindow::exitProgram() {
+    exitChosen_ = true;
     close();
 }
 
-void Tmainwindow::N2Click() {
-    platform::openUrl(app::kProductPage);
+void MainWindow::showAbout() {
+    platform::openUrl(kProductPage);
 }
 
-void Tmainwindow::N3Click() {
-    util::scrollToEnd(messagelist->Memo1);
-    platform::showModal(messagelist);
+void MainWindow::showMessageList() {
+    util::scrollToEnd(messageList_->messagesBox());
+    platform::showModal(messageList_);
 }
 
-void Tmainwindow::N4Click() {
-    platform::showModal(settingswindow);
-    settingswindow->saveFieldsAndApply();
+void MainWindow::openSettings() {
+    platform::showModal(settingsDialog_);
+    settingsDialog_->saveFieldsAndApply();
 }
 
-void Tmainwindow::Button7Click() {
-    views::printTextBoxLines(Memo1);
+void MainWindow::print() {
+    views::printTextBoxLines(alertTextBox_);
 }
 
-void Tmainwindow::closeEvent(QCloseEvent* event) {
-    if (!exitFlag_) {
+void MainWindow::clearHighlight() {
+    setAlertBackground(QApplication::palette().color(QPalette::Base));
+}
+
+void MainWindow::beep() {
+    platform::beep();
+}
+
+void MainWindow::playSound() {
+    platform::playSoundFile(settingsDialog_->soundFile());
+}
+
+void MainWindow::showListText(const std::string& text) {
+    util::setBoxText(messageList_->messagesBox(), text);
+}
+
+void MainWindow::visitListLinesFromEnd(const LineVisitor& visit) {
+    util::visitDisplayedLinesFromEnd(messageList_->messagesBox(), visit);
+}
+
+void MainWindow::showNewestBlock(const std::string& lines) {
+    QTextCursor top(alertTextBox_->document());
+    top.movePosition(QTextCursor::Start);
+    top.insertText(QString::fromStdString(lines));
+}
+
+void MainWindow::highlight() {
+    setAlertBackground(QColor(255, 255, 0));
+}
+
+void MainWindow::showWindow() {
+    trayIcon_->showWindow();
+}
+
+void MainWindow::keepAbove() {
+    platform::keepAboveOtherWindows(this);
+}
+
+void MainWindow::centre() {
+    platform::centreOnPrimaryScreen(this);
+}
+
+void MainWindow::setAlertBackground(const QColor& colour) {
+    QPalette palette = alertTextBox_->palette();
+    palette.setColor(QPalette::Base, colour);
+    alertTextBox_->setPalette(palette);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!exitChosen_) {
         event->ignore();
-        CoolTrayIcon1->HideMainWindow();
+        trayIcon_->hideWindow();
         return;
     }
     event->accept();
     QCoreApplication::quit();
 }
+
+}  // namespace app

@@ -1,60 +1,76 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
 
-#include "notify/change_detector.h"
+#include "notify/alert_view.h"
 
-class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
 namespace platform {
-class PollTimer;
-class TCoolTrayIcon;
-class THTTPGet;
-class TXJustOne;
+class SingleInstanceGuard;
+class TrayIcon;
 }  // namespace platform
 
+namespace settings {
+class SettingsDialog;
+}
+
+namespace views {
+class MessageListWindow;
+}
+
+namespace app {
+
 // The main window: hidden behind the tray icon, shown on a click or an
-// alert. It owns the poll timer, the tray icon with its menu and the
-// single-instance guard.
-class Tmainwindow : public QWidget {
+// alert. It owns the tray icon with its menu and the single-instance guard,
+// shows what the notifier tells it and hands the user's actions on.
+class MainWindow : public QWidget, public notify::AlertView {
     Q_OBJECT
 public:
-    Tmainwindow();
-    ~Tmainwindow() override;
+    MainWindow();
+    ~MainWindow() override;
 
-    // Controls
-    QWidget* Panel1;
-    QToolButton* Button7;
-    QPlainTextEdit* Memo1;
+    // The windows its menu opens and its alerts fill; given before the
+    // first event is handled.
+    void setOtherWindows(views::MessageListWindow& messageList,
+                         settings::SettingsDialog& settingsDialog);
 
-    // Components
-    platform::PollTimer* Timer1;
-    platform::THTTPGet* HTTPGet1;
-    platform::TCoolTrayIcon* CoolTrayIcon1;
-    QMenu* PopupMenu1;
-    QAction* N3;  // "Messages list"
-    QAction* N4;  // "Settings"
-    QAction* N2;  // "About"
-    QAction* N1;  // "Exit"
-    platform::TXJustOne* XJustOne1;
+    QWidget* buttonBar() const { return buttonBar_; }
+    QToolButton* printButton() const { return printButton_; }
+    QPlainTextEdit* alertTextBox() const { return alertTextBox_; }
+    QMenu* trayMenu() const { return trayMenu_; }
+    platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
 
     const std::string& applicationDirectory() const { return applicationDirectory_; }
-    bool exitFlag() const { return exitFlag_; }
+    bool exitChosen() const { return exitChosen_; }
 
-    // Handlers
-    void FormCreate();
-    void CoolTrayIcon1Click();
-    void Timer1Timer();
-    void HTTPGet1DoneString(platform::THTTPGet* Sender, const std::string& Result);
-    void N1Click();
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void Button7Click();
+    // Start-up step: checks for another running copy and notes the folder
+    // the program runs from.
+    void startUp();
+
+    // Handlers of the user's actions.
+    void showFromTray();
+    void exitProgram();
+    void showAbout();
+    void showMessageList();
+    void openSettings();
+    void print();
+
+    // notify::AlertView
+    void clearHighlight() override;
+    void beep() override;
+    void playSound() override;
+    void showListText(const std::string& text) override;
+    void visitListLinesFromEnd(const LineVisitor& visit) override;
+    void showNewestBlock(const std::string& lines) override;
+    void highlight() override;
+    void showWindow() override;
+    void keepAbove() override;
+    void centre() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,13 +78,19 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
+    void setAlertBackground(const QColor& colour);
 
-    void setMemoBackground(const QColor& colour);
+    QWidget* buttonBar_;
+    QToolButton* printButton_;
+    QPlainTextEdit* alertTextBox_;
+    QMenu* trayMenu_;
+    platform::TrayIcon* trayIcon_;
+    std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
+    views::MessageListWindow* messageList_ = nullptr;
+    settings::SettingsDialog* settingsDialog_ = nullptr;
 
     std::string applicationDirectory_;
-    bool exitFlag_ = false;
-    notify::ChangeDetector changes_;
+    bool exitChosen_ = false;
 };
 
-// One global reference per window, set when it is created.
-extern Tmainwindow* mainwindow;
+}  // namespace app

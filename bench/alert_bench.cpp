@@ -13,10 +13,9 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "platform/fetch/http_get.h"
-#include "platform/shell/modal_show.h"
-#include "platform/timer/poll_timer.h"
-#include "settings/settings_window.h"
+#include "notify/notifier.h"
+#include "notify/tests/fake_response_source.h"
+#include "settings/settings_dialog.h"
 #include "util/scroll_to_end.h"
 #include "views/message_list_window.h"
 
@@ -33,10 +32,14 @@ std::string messageHistory(std::size_t bytes) {
     return text;
 }
 
+// Responses are handed to the notifier directly: no network in the figures.
 struct Windows {
-    Tmainwindow main;
-    Tmessagelist list;
-    Tsettingswindow settings{"/tmp/", *main.HTTPGet1, *main.Timer1};
+    Windows() { main.setOtherWindows(list, settings); }
+
+    app::MainWindow main;
+    views::MessageListWindow list;
+    notify::Notifier notifier{main, std::make_unique<notify::testing::FakeResponseSource>()};
+    settings::SettingsDialog settings{"/tmp/", notifier};
 };
 
 Windows& windows() {
@@ -50,11 +53,11 @@ void BM_Alert(benchmark::State& state) {
     Windows& w = windows();
     std::string text = messageHistory(static_cast<std::size_t>(state.range(0)));
     const bool editEarlier = state.range(1) == 1;
-    w.main.HTTPGet1DoneString(w.main.HTTPGet1, text);
+    w.notifier.onResponse(text);
     for (auto _ : state) {
         text += "_____ newest\r\nA new message.\r\n";  // a change: the length grows
         if (editEarlier) text[0] = text[0] == '_' ? '-' : '_';
-        w.main.HTTPGet1DoneString(w.main.HTTPGet1, text);
+        w.notifier.onResponse(text);
         benchmark::ClobberMemory();
     }
     state.counters["peak_rss_MiB"] = [] {
@@ -67,15 +70,15 @@ void BM_Alert(benchmark::State& state) {
 void BM_OpenList(benchmark::State& state) {
     Windows& w = windows();
     std::string text = messageHistory(static_cast<std::size_t>(state.range(0)));
-    w.main.HTTPGet1DoneString(w.main.HTTPGet1, text);
+    w.notifier.onResponse(text);
     for (auto _ : state) {
         // What "Messages list" does before its modal loop: scroll, then show.
-        util::scrollToEnd(w.list.Memo1);
+        util::scrollToEnd(w.list.messagesBox());
         w.list.show();
         QCoreApplication::processEvents();
         state.PauseTiming();
         w.list.hide();
-        w.list.Memo1->verticalScrollBar()->setValue(0);
+        w.list.messagesBox()->verticalScrollBar()->setValue(0);
         state.ResumeTiming();
     }
 }

@@ -6,33 +6,32 @@
 #include "platform/shell/window_look.h"
 #include "platform/shell/window_place.h"
 
-Tmessagelist* messagelist = nullptr;
+namespace views {
 
-Tmessagelist::Tmessagelist() : QWidget(nullptr, Qt::Window) {
-    messagelist = this;
-    setObjectName("messagelist");
+MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
+    setObjectName("messageListWindow");
     setWindowTitle("Messages list");
     platform::applyDialogLook(this);
     resize(400, 400);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    messagesBox_ = new QPlainTextEdit(this);
+    messagesBox_->setObjectName("messagesBox");
+    messagesBox_->setReadOnly(true);
+    messagesBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messagesBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messagesBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    messagesBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Memo1);
+    layout->addWidget(messagesBox_);
 }
 
-Tmessagelist::~Tmessagelist() { messagelist = nullptr; }
-
-void Tmessagelist::showEvent(QShowEvent* event) {
+void MessageListWindow::showEvent(QShowEvent* event) {
     if (neverShown_) {
         neverShown_ = false;
         platform::centreOnDesktop(this);
     }
     QWidget::showEvent(event);
 }
+
+}  // namespace views

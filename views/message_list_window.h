@@ -4,15 +4,16 @@
 
 class QPlainTextEdit;
 
+namespace views {
+
 // The window with the whole text of the last changed response, oldest block
 // first. Created hidden; shown modally from the tray menu.
-class Tmessagelist : public QWidget {
+class MessageListWindow : public QWidget {
     Q_OBJECT
 public:
-    Tmessagelist();
-    ~Tmessagelist() override;
+    MessageListWindow();
 
-    QPlainTextEdit* Memo1;
+    QPlainTextEdit* messagesBox() const { return messagesBox_; }
 
     // True until the window has been shown once: the first opening centres it.
     bool neverShown() const { return neverShown_; }
@@ -21,7 +22,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QPlainTextEdit* messagesBox_;
     bool neverShown_ = true;
 };
 
-extern Tmessagelist* messagelist;
+}  // namespace views

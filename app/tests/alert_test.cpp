@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "platform/fetch/http_get.h"
-#include "platform/timer/poll_timer.h"
-#include "settings/settings_window.h"
+#include "notify/notifier.h"
+#include "notify/tests/fake_response_source.h"
+#include "settings/settings_dialog.h"
 #include "views/message_list_window.h"
 
 namespace {
@@ -20,33 +20,41 @@ namespace fs = std::filesystem;
 
 const QColor kYellow(255, 255, 0);
 
-// The three windows as the program makes them, each test on fresh ones.
+// The three windows and the notifier as the program wires them, each test
+// on fresh ones; responses come from a fake source.
 class Alert : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/veltrask-alert-XXXXXX";
         dir_ = mkdtemp(tmpl);
         setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-        main_ = std::make_unique<Tmainwindow>();
-        list_ = std::make_unique<Tmessagelist>();
-        settings_ = std::make_unique<Tsettingswindow>(dir_ + "/", *main_->HTTPGet1, *main_->Timer1);
+        main_ = std::make_unique<app::MainWindow>();
+        list_ = std::make_unique<views::MessageListWindow>();
+        auto source = std::make_unique<notify::testing::FakeResponseSource>();
+        source_ = source.get();
+        notifier_ = std::make_unique<notify::Notifier>(*main_, std::move(source));
+        settings_ = std::make_unique<settings::SettingsDialog>(dir_ + "/", *notifier_);
+        main_->setOtherWindows(*list_, *settings_);
     }
     void TearDown() override {
         settings_.reset();
+        notifier_.reset();
         list_.reset();
         main_.reset();
         fs::remove_all(dir_);
     }
 
-    void respond(const std::string& body) { main_->HTTPGet1DoneString(main_->HTTPGet1, body); }
-    QString mainText() const { return main_->Memo1->toPlainText(); }
-    QString listText() const { return list_->Memo1->toPlainText(); }
-    QColor mainColour() const { return main_->Memo1->palette().color(QPalette::Base); }
+    void respond(const std::string& body) { source_->respond(body); }
+    QString mainText() const { return main_->alertTextBox()->toPlainText(); }
+    QString listText() const { return list_->messagesBox()->toPlainText(); }
+    QColor mainColour() const { return main_->alertTextBox()->palette().color(QPalette::Base); }
 
     std::string dir_;
-    std::unique_ptr<Tmainwindow> main_;
-    std::unique_ptr<Tmessagelist> list_;
-    std::unique_ptr<Tsettingswindow> settings_;
+    std::unique_ptr<app::MainWindow> main_;
+    std::unique_ptr<views::MessageListWindow> list_;
+    notify::testing::FakeResponseSource* source_ = nullptr;
+    std::unique_ptr<notify::Notifier> notifier_;
+    std::unique_ptr<settings::SettingsDialog> settings_;
 };
 
 struct ResponseCase {
@@ -78,25 +86,16 @@ TEST_F(Alert, ACaseTableOfFirstResponses) {
     }
 }
 
-TEST_F(Alert, LengthDecidesAndOnlyTheColourResetsOtherwise) {
+TEST_F(Alert, EachNewBlockGoesOnTopWithoutUndoSteps) {
     respond("_____\r\nfirst");
-    ASSERT_EQ(mainColour(), kYellow);
-    main_->hide();
-
-    respond("_____\r\nfirsT");  // same length, other text
+    respond("_____\r\nfirsT");  // same length: no change
     EXPECT_EQ(mainColour(), QApplication::palette().color(QPalette::Base));
-    EXPECT_EQ(mainText(), "first\n");
-    EXPECT_EQ(listText(), "_____\nfirst");
-    EXPECT_FALSE(main_->isVisible());
-
-    respond("_____\r\n2nd");  // shorter: a change all the same
+    respond("_____\r\n2nd");
     EXPECT_EQ(mainText(), "2nd\nfirst\n") << "the newest block goes on top";
-    EXPECT_EQ(mainColour(), kYellow);
-    EXPECT_TRUE(main_->isVisible());
-
     respond("_____\r\n2nd\r\n_____\r\nthird");
     EXPECT_EQ(mainText(), "third\n2nd\nfirst\n");
-    EXPECT_FALSE(main_->Memo1->document()->isUndoAvailable()) << "undo steps pile up";
+    EXPECT_EQ(listText(), "_____\n2nd\n_____\nthird");
+    EXPECT_FALSE(main_->alertTextBox()->document()->isUndoAvailable()) << "undo steps pile up";
 }
 
 TEST_F(Alert, AWideLineArrivesInThePiecesTheListShows) {

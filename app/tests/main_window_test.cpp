@@ -12,27 +12,26 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "platform/timer/poll_timer.h"
 
 namespace {
 
 // One main window for the whole run, as in the program.
 class MainWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { window = new Tmainwindow; }
+    static void SetUpTestSuite() { window = new app::MainWindow; }
     static void TearDownTestSuite() { delete window; }
-    static Tmainwindow* window;
+    static app::MainWindow* window;
 };
-Tmainwindow* MainWindowTest::window = nullptr;
+app::MainWindow* MainWindowTest::window = nullptr;
 
 TEST_F(MainWindowTest, TrayMenuHoldsItsFourEntriesInOrder) {
     QStringList captions;
-    for (QAction* a : window->PopupMenu1->actions()) {
+    for (QAction* a : window->trayMenu()->actions()) {
         EXPECT_FALSE(a->isSeparator());
         captions << a->text();
     }
     EXPECT_EQ(captions, QStringList({"Messages list", "Settings", "About", "Exit"}));
-    EXPECT_EQ(window->PopupMenu1->defaultAction(), nullptr);
+    EXPECT_EQ(window->trayMenu()->defaultAction(), nullptr);
 }
 
 TEST_F(MainWindowTest, StartsHiddenAtTheTopLeftWithItsControls) {
@@ -42,14 +41,12 @@ TEST_F(MainWindowTest, StartsHiddenAtTheTopLeftWithItsControls) {
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->geometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(window->Panel1->geometry(), QRect(0, 0, 400, 29));
-    EXPECT_EQ(window->Button7->geometry(), QRect(4, 4, 21, 21));
-    EXPECT_EQ(window->Button7->toolTip(), QString::fromUtf8("Εκτύπωση"));
-    EXPECT_EQ(window->Memo1->geometry(), QRect(0, 29, 400, 171));
-    EXPECT_TRUE(window->Memo1->isReadOnly());
-    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(window->Timer1->interval(), 10000u);
-    EXPECT_TRUE(window->Timer1->ticking());
+    EXPECT_EQ(window->buttonBar()->geometry(), QRect(0, 0, 400, 29));
+    EXPECT_EQ(window->printButton()->geometry(), QRect(4, 4, 21, 21));
+    EXPECT_EQ(window->printButton()->toolTip(), QString::fromUtf8("Εκτύπωση"));
+    EXPECT_EQ(window->alertTextBox()->geometry(), QRect(0, 29, 400, 171));
+    EXPECT_TRUE(window->alertTextBox()->isReadOnly());
+    EXPECT_TRUE(window->alertTextBox()->toPlainText().isEmpty());
 }
 
 TEST_F(MainWindowTest, KnowsTheDirectoryItRunsFrom) {
@@ -64,7 +61,7 @@ TEST_F(MainWindowTest, ClosingWithoutExitOnlyHides) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_FALSE(window->close());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->exitFlag());
+    EXPECT_FALSE(window->exitChosen());
 }
 
 }  // namespace

@@ -166,12 +166,12 @@ std::optional<CURLcode> run(Handles& handles, const Progress& progress, millisec
 
 }  // namespace
 
-THTTPGetThread::~THTTPGetThread() {
+HttpGetThread::~HttpGetThread() {
     std::lock_guard lock(spareMutex);
     if (response_.capacity() > spareBuffer.capacity()) spareBuffer = std::move(response_);
 }
 
-void THTTPGetThread::Execute() {
+void HttpGetThread::perform() {
     succeeded_ = false;
     const auto address = splitAddress(settings_.url);
     if (!address) return;

@@ -21,18 +21,18 @@ struct RequestSettings {
 // One GET of one address, run on a background thread. It reads only its own copy of the
 // settings and writes only into its own record; the owning component reads the record once
 // the transfer has ended.
-class THTTPGetThread {
+class HttpGetThread {
 public:
-    explicit THTTPGetThread(RequestSettings settings) : settings_(std::move(settings)) {}
+    explicit HttpGetThread(RequestSettings settings) : settings_(std::move(settings)) {}
 
     // Hands its body buffer on to the next transfer.
-    ~THTTPGetThread();
-    THTTPGetThread(const THTTPGetThread&) = delete;
-    THTTPGetThread& operator=(const THTTPGetThread&) = delete;
+    ~HttpGetThread();
+    HttpGetThread(const HttpGetThread&) = delete;
+    HttpGetThread& operator=(const HttpGetThread&) = delete;
 
     // Runs the whole transfer on the calling thread and returns when it has ended and its
     // connection is closed.
-    void Execute();
+    void perform();
 
     // Asks a running transfer to stop at its next check (within about 100 ms); any thread.
     void abandon() { abandoned_.store(true); }

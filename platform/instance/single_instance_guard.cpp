@@ -33,20 +33,19 @@ std::string lockFileName(const std::string& title) {
 
 }  // namespace
 
-TXJustOne::~TXJustOne() {
+SingleInstanceGuard::~SingleInstanceGuard() {
     if (lockFd_ >= 0) close(lockFd_);
 }
 
-void TXJustOne::setEnabled(bool enabled) {
+void SingleInstanceGuard::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (enabled_) runCheck();
 }
 
-void TXJustOne::runCheck() {
-    const std::string name = (ApplicationTitle.empty() || ApplicationTitle.front() == ' ')
-                                 ? applicationTitleFallback
-                                 : ApplicationTitle;
+void SingleInstanceGuard::runCheck() {
+    const std::string name =
+        (lockName.empty() || lockName.front() == ' ') ? applicationTitle : lockName;
     const std::string dir = lockDirectory();
     if (dir.empty()) {
         // Nowhere private to keep the lock: say so rather than end in silence.
@@ -66,8 +65,8 @@ void TXJustOne::runCheck() {
     if (locked) return;
 
     anotherCopy_ = true;
-    if (AlreadyExist) AlreadyExist();
-    if (SwitchToPrevious && bringForward) bringForward(name);
+    if (onAnotherCopyFound) onAnotherCopyFound();
+    if (bringRunningCopyForward && bringForward) bringForward(name);
     if (endThisCopy) endThisCopy();
 }
 

@@ -8,21 +8,21 @@ namespace platform {
 // Lets one copy of the program run per user session. The lock is a file
 // named after the application title in the user's lock directory, held with
 // flock: the kernel drops it when the holder ends, even after a crash.
-class TXJustOne {
+class SingleInstanceGuard {
 public:
-    TXJustOne() = default;
-    ~TXJustOne();
-    TXJustOne(const TXJustOne&) = delete;
-    TXJustOne& operator=(const TXJustOne&) = delete;
+    SingleInstanceGuard() = default;
+    ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+    SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
     // Name of the lock; the application title is used when this is empty
     // or begins with a space.
-    std::string ApplicationTitle;
-    std::string applicationTitleFallback;
-    bool SwitchToPrevious = true;
+    std::string lockName;
+    std::string applicationTitle;
+    bool bringRunningCopyForward = true;
 
     // Raised in a copy that finds another one running (may stay empty).
-    std::function<void()> AlreadyExist;
+    std::function<void()> onAnotherCopyFound;
     // Brings forward a window of the running copy titled with the name.
     std::function<void(const std::string& title)> bringForward;
     // Makes this copy end before it shows anything.

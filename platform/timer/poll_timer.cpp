@@ -12,7 +12,7 @@ PollTimer::PollTimer(std::uint32_t intervalMs, QObject* parent)
     // free; ticks never pile up.
     timer_->setTimerType(Qt::CoarseTimer);
     connect(timer_, &QTimer::timeout, this, [this] {
-        if (OnTimer) OnTimer();
+        if (onTick) onTick();
     });
     restart();
 }

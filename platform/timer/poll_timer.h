@@ -20,7 +20,7 @@ public:
     std::uint32_t interval() const { return interval_; }
     bool ticking() const;
 
-    std::function<void()> OnTimer;
+    std::function<void()> onTick;
 
 private:
     void restart();

@@ -6,10 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fetch/http_get.h"
+#include "notify/notifier.h"
+#include "notify/tests/fake_alert_view.h"
+#include "notify/tests/fake_response_source.h"
 #include "platform/password/password.h"
-#include "platform/timer/poll_timer.h"
-#include "settings/settings_window.h"
+#include "settings/settings_dialog.h"
 #include "settings/spin_field.h"
 #include "settings/tests/settings_folder.h"
 #include "util/app_error.h"
@@ -22,29 +23,30 @@ class SettingsLoad : public SettingsFolder {
 protected:
     // Loads into a fresh dialog; returns the error text, "" when none.
     std::string load() {
-        window_ = std::make_unique<Tsettingswindow>(appDir(), fetch_, timer_);
+        dialog_ = std::make_unique<settings::SettingsDialog>(appDir(), notifier_);
         try {
-            window_->FormCreate();
+            dialog_->loadSettings();
         } catch (const util::AppError& e) {
             return e.what();
         }
         return "";
     }
 
-    platform::THTTPGet fetch_;
-    platform::PollTimer timer_{10000};
-    std::unique_ptr<Tsettingswindow> window_;
+    // Takes the address and period the dialog applies; shows nothing, fetches nothing.
+    notify::testing::FakeAlertView view_;
+    notify::Notifier notifier_{view_, std::make_unique<notify::testing::FakeResponseSource>()};
+    std::unique_ptr<settings::SettingsDialog> dialog_;
 };
 
 TEST_F(SettingsLoad, FirstStartCreatesTheFileWithItsFiveLines) {
     EXPECT_EQ(load(), "");
     EXPECT_EQ(readFile(), "[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n");
-    EXPECT_EQ(window_->Edit1->text(), "");
-    EXPECT_EQ(window_->setseconds->text(), "10");
-    EXPECT_EQ(window_->setsound->text(), "");
-    EXPECT_EQ(window_->kwd->text(), "");
-    EXPECT_EQ(timer_.interval(), 10000u);
-    EXPECT_EQ(fetch_.URL, "?extpassword=");
+    EXPECT_EQ(dialog_->addressField()->text(), "");
+    EXPECT_EQ(dialog_->periodField()->text(), "10");
+    EXPECT_EQ(dialog_->soundField()->text(), "");
+    EXPECT_EQ(dialog_->passwordField()->text(), "");
+    EXPECT_EQ(notifier_.period(), 10000u);
+    EXPECT_EQ(notifier_.address(), "?extpassword=");
 }
 
 TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
@@ -62,12 +64,12 @@ TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
         writeFile("[general]\nDataURL=http://h/feed?a=1\nrefresh=" + c.refresh +
                   "\nAUDIO=/s/ding.wav\npassword=p&# %\n");
         EXPECT_EQ(load(), "");
-        EXPECT_EQ(window_->setseconds->text(), c.field) << c.refresh;
-        EXPECT_EQ(timer_.interval(), c.period) << c.refresh;
-        EXPECT_EQ(window_->Edit1->text(), "http://h/feed?a=1");
-        EXPECT_EQ(window_->setsound->text(), "/s/ding.wav");
-        EXPECT_EQ(window_->kwd->text(), "p&# %");
-        EXPECT_EQ(fetch_.URL, "http://h/feed?a=1?extpassword=p&# %");
+        EXPECT_EQ(dialog_->periodField()->text(), c.field) << c.refresh;
+        EXPECT_EQ(notifier_.period(), c.period) << c.refresh;
+        EXPECT_EQ(dialog_->addressField()->text(), "http://h/feed?a=1");
+        EXPECT_EQ(dialog_->soundField()->text(), "/s/ding.wav");
+        EXPECT_EQ(dialog_->passwordField()->text(), "p&# %");
+        EXPECT_EQ(notifier_.address(), "http://h/feed?a=1?extpassword=p&# %");
     }
 }
 
@@ -75,8 +77,8 @@ TEST_F(SettingsLoad, OpensASealedPassword) {
     const std::string sealed = platform::sealPassword("s3cret pw");
     writeFile("[General]\r\ndataurl=http://h/x\r\npassword=" + sealed + "\r\n");
     EXPECT_EQ(load(), "");
-    EXPECT_EQ(window_->kwd->text(), "s3cret pw");
-    EXPECT_EQ(fetch_.URL, "http://h/x?extpassword=s3cret pw");
+    EXPECT_EQ(dialog_->passwordField()->text(), "s3cret pw");
+    EXPECT_EQ(notifier_.address(), "http://h/x?extpassword=s3cret pw");
 }
 
 TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {
@@ -86,19 +88,19 @@ TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {
     const std::string error = load();
     EXPECT_NE(error.find("password cannot be opened"), std::string::npos) << error;
     EXPECT_EQ(error.find("s3cret"), std::string::npos);
-    EXPECT_EQ(window_->kwd->text(), "");
-    EXPECT_EQ(window_->unopenedStoredPassword(), sealed);
-    EXPECT_EQ(timer_.interval(), 5000u);
-    EXPECT_EQ(fetch_.URL, "http://h/x?extpassword=");
+    EXPECT_EQ(dialog_->passwordField()->text(), "");
+    EXPECT_EQ(dialog_->unopenedStoredPassword(), sealed);
+    EXPECT_EQ(notifier_.period(), 5000u);
+    EXPECT_EQ(notifier_.address(), "http://h/x?extpassword=");
 }
 
 TEST_F(SettingsLoad, AFailingReadEndsTheLoadAndAppliesNothing) {
     fs::create_directory(file());  // a directory where the file should be
     const std::string error = load();
     EXPECT_EQ(error.rfind("Cannot create file \"" + file().string() + "\". ", 0), 0u) << error;
-    EXPECT_EQ(window_->setseconds->text(), "10");
-    EXPECT_EQ(timer_.interval(), 10000u);
-    EXPECT_EQ(fetch_.URL, "");
+    EXPECT_EQ(dialog_->periodField()->text(), "10");
+    EXPECT_EQ(notifier_.period(), 10000u);
+    EXPECT_EQ(notifier_.address(), "");
 }
 
 }  // namespace

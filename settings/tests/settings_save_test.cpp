@@ -11,10 +11,11 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/fetch/http_get.h"
+#include "notify/notifier.h"
+#include "notify/tests/fake_alert_view.h"
+#include "notify/tests/fake_response_source.h"
 #include "platform/password/password.h"
-#include "platform/timer/poll_timer.h"
-#include "settings/settings_window.h"
+#include "settings/settings_dialog.h"
 #include "settings/spin_field.h"
 #include "settings/tests/settings_folder.h"
 #include "tests/support/file_size_limit.h"
@@ -38,21 +39,22 @@ class SettingsSave : public SettingsFolder {
 protected:
     std::string load(const std::string& bytes) {
         writeFile(bytes);
-        window_ = std::make_unique<Tsettingswindow>(appDir(), fetch_, timer_);
-        return errorOf([&] { window_->FormCreate(); });
+        dialog_ = std::make_unique<settings::SettingsDialog>(appDir(), notifier_);
+        return errorOf([&] { dialog_->loadSettings(); });
     }
 
     void edit(const QString& address, const QString& refresh, const QString& sound,
               const QString& password) {
-        window_->Edit1->setText(address);
-        window_->setseconds->setText(refresh);
-        window_->setsound->setText(sound);
-        window_->kwd->setText(password);
+        dialog_->addressField()->setText(address);
+        dialog_->periodField()->setText(refresh);
+        dialog_->soundField()->setText(sound);
+        dialog_->passwordField()->setText(password);
     }
 
-    platform::THTTPGet fetch_;
-    platform::PollTimer timer_{10000};
-    std::unique_ptr<Tsettingswindow> window_;
+    // Takes the address and period the dialog applies; shows nothing, fetches nothing.
+    notify::testing::FakeAlertView view_;
+    notify::Notifier notifier_{view_, std::make_unique<notify::testing::FakeResponseSource>()};
+    std::unique_ptr<settings::SettingsDialog> dialog_;
 };
 
 constexpr const char* kOldFile =
@@ -69,7 +71,7 @@ TEST_F(SettingsSave, WritesTheFourKeysInPlaceWithThePasswordSealedThenApplies) {
         SCOPED_TRACE(c.refresh.toStdString());
         ASSERT_EQ(load(kOldFile), "");
         edit("http://new/feed?a=1", c.refresh, "/snd/new.wav", "p&# %");
-        EXPECT_EQ(errorOf([&] { window_->saveFieldsAndApply(); }), "");
+        EXPECT_EQ(errorOf([&] { dialog_->saveFieldsAndApply(); }), "");
 
         const std::string saved = readFile();
         const std::string head = "[General]\r\nAudio=/snd/new.wav\r\nother=1\r\npassword=";
@@ -83,21 +85,21 @@ TEST_F(SettingsSave, WritesTheFourKeysInPlaceWithThePasswordSealedThenApplies) {
         EXPECT_EQ(opened.status, platform::OpenedPassword::Status::Opened);
         EXPECT_EQ(opened.plain, "p&# %");
 
-        EXPECT_EQ(fetch_.URL, "http://new/feed?a=1?extpassword=p&# %");
-        EXPECT_EQ(timer_.interval(), c.period);
-        EXPECT_EQ(window_->setseconds->text(), c.refresh) << "saving changes no field";
+        EXPECT_EQ(notifier_.address(), "http://new/feed?a=1?extpassword=p&# %");
+        EXPECT_EQ(notifier_.period(), c.period);
+        EXPECT_EQ(dialog_->periodField()->text(), c.refresh) << "saving changes no field";
     }
 }
 
 TEST_F(SettingsSave, SavingUnchangedFieldsSealsAPasswordKeptInTheClear) {
     ASSERT_EQ(load("[General]\ndataurl=http://h/\nrefresh=9\nAudio=/a.wav\npassword=pw\n"), "");
-    window_->saveFieldsAndApply();
+    dialog_->saveFieldsAndApply();
     const std::string saved = readFile();
     const std::string head = "[General]\r\ndataurl=http://h/\r\nrefresh=9\r\nAudio=/a.wav\r\n";
     ASSERT_TRUE(saved.starts_with(head + "password={")) << saved;
     EXPECT_NE(saved, head + "password=pw\r\n");
-    EXPECT_EQ(fetch_.URL, "http://h/?extpassword=pw");
-    EXPECT_EQ(timer_.interval(), 9000u);
+    EXPECT_EQ(notifier_.address(), "http://h/?extpassword=pw");
+    EXPECT_EQ(notifier_.period(), 9000u);
 }
 
 TEST_F(SettingsSave, AStoredPasswordThatCannotBeOpenedStaysWhileTheFieldIsEmpty) {
@@ -105,15 +107,15 @@ TEST_F(SettingsSave, AStoredPasswordThatCannotBeOpenedStaysWhileTheFieldIsEmpty)
     sealed[sealed.size() - 3] = sealed[sealed.size() - 3] == 'A' ? 'B' : 'A';
     EXPECT_NE(load("[General]\r\npassword=" + sealed + "\r\n"), "");
 
-    window_->saveFieldsAndApply();
+    dialog_->saveFieldsAndApply();
     EXPECT_NE(readFile().find("password=" + sealed + "\r\n"), std::string::npos);
 
-    window_->kwd->setText("new pw");
-    window_->saveFieldsAndApply();
+    dialog_->passwordField()->setText("new pw");
+    dialog_->saveFieldsAndApply();
     const std::string saved = readFile();
     EXPECT_EQ(saved.find(sealed), std::string::npos);
     EXPECT_EQ(saved.find("new pw"), std::string::npos);
-    EXPECT_EQ(fetch_.URL, "?extpassword=new pw");
+    EXPECT_EQ(notifier_.address(), "?extpassword=new pw");
 }
 
 TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
@@ -122,12 +124,12 @@ TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
     fs::create_directory(file());  // a directory where the file should be
     edit("http://new/", "20", "/new.wav", "new pw");
 
-    const std::string error = errorOf([&] { window_->saveFieldsAndApply(); });
+    const std::string error = errorOf([&] { dialog_->saveFieldsAndApply(); });
     EXPECT_EQ(error, "Cannot create file \"" + file().string() + "\". " + std::strerror(EISDIR));
-    EXPECT_EQ(fetch_.URL, "http://old/?extpassword=old pw");
-    EXPECT_EQ(timer_.interval(), 5000u);
-    EXPECT_EQ(window_->Edit1->text(), "http://new/");
-    EXPECT_EQ(window_->setseconds->text(), "20");
+    EXPECT_EQ(notifier_.address(), "http://old/?extpassword=old pw");
+    EXPECT_EQ(notifier_.period(), 5000u);
+    EXPECT_EQ(dialog_->addressField()->text(), "http://new/");
+    EXPECT_EQ(dialog_->periodField()->text(), "20");
     EXPECT_TRUE(fs::is_empty(file()));
 }
 
@@ -140,8 +142,8 @@ TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
     const std::string limit = std::to_string(fs::file_size(file()));
 
     const auto outcome = testsupport::runWithFileSizeLimit(std::stoul(limit), [&] {
-        return errorOf([&] { window_->saveFieldsAndApply(); }) + "\n" + fetch_.URL + "\n" +
-               std::to_string(timer_.interval());
+        return errorOf([&] { dialog_->saveFieldsAndApply(); }) + "\n" + notifier_.address() + "\n" +
+               std::to_string(notifier_.period());
     });
     ASSERT_TRUE(outcome.exited) << "the child died from a signal";
     ASSERT_EQ(outcome.code, 0);

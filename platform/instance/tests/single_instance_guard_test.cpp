@@ -31,15 +31,15 @@ protected:
     }
 
     struct Outcome {
-        std::unique_ptr<platform::TXJustOne> guard;
+        std::unique_ptr<platform::SingleInstanceGuard> guard;
         int ended = 0;
         std::string broughtForward;
     };
 
     std::unique_ptr<Outcome> start(const std::string& title) {
         auto o = std::make_unique<Outcome>();
-        o->guard = std::make_unique<platform::TXJustOne>();
-        o->guard->applicationTitleFallback = title;
+        o->guard = std::make_unique<platform::SingleInstanceGuard>();
+        o->guard->applicationTitle = title;
         Outcome* raw = o.get();
         o->guard->endThisCopy = [raw] { ++raw->ended; };
         o->guard->bringForward = [raw](const std::string& t) { raw->broughtForward = t; };
@@ -75,14 +75,14 @@ TEST_F(SingleInstance, NamesAreCaseSensitive) {
 
 TEST_F(SingleInstance, AnExplicitNameWinsUnlessItBeginsWithASpace) {
     auto first = start("Veltrask");
-    platform::TXJustOne named;
-    named.ApplicationTitle = "Other";
-    named.applicationTitleFallback = "Veltrask";
+    platform::SingleInstanceGuard named;
+    named.lockName = "Other";
+    named.applicationTitle = "Veltrask";
     named.setEnabled(true);
     EXPECT_FALSE(named.anotherCopyRuns());
-    platform::TXJustOne spaced;
-    spaced.ApplicationTitle = " Other";
-    spaced.applicationTitleFallback = "Veltrask";
+    platform::SingleInstanceGuard spaced;
+    spaced.lockName = " Other";
+    spaced.applicationTitle = "Veltrask";
     spaced.setEnabled(true);
     EXPECT_TRUE(spaced.anotherCopyRuns());
 }
@@ -121,8 +121,8 @@ TEST_F(SingleInstance, AKilledCopyDoesNotBlockTheNextStart) {
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     if (child == 0) {
-        platform::TXJustOne guard;
-        guard.applicationTitleFallback = "Veltrask";
+        platform::SingleInstanceGuard guard;
+        guard.applicationTitle = "Veltrask";
         guard.setEnabled(true);
         [[maybe_unused]] auto n = write(ready[1], guard.anotherCopyRuns() ? "n" : "y", 1);
         pause();
@@ -216,8 +216,8 @@ TEST_F(LockFolderWithoutRuntimeDir, NoPrivatePlaceAtAllIsReportedNotSilent) {
     ASSERT_EQ(mkdir(taken_.c_str(), 0777), 0);
     chmod(taken_.c_str(), 0777);
     setenv("HOME", "relative/home", 1);
-    platform::TXJustOne guard;
-    guard.applicationTitleFallback = "Veltrask";
+    platform::SingleInstanceGuard guard;
+    guard.applicationTitle = "Veltrask";
     EXPECT_THROW(guard.setEnabled(true), util::AppError);
     EXPECT_TRUE(guard.anotherCopyRuns());
 }

@@ -18,7 +18,7 @@ struct TickLog {
     std::vector<qint64> ticks;
     void attach(platform::PollTimer& t) {
         clock.start();
-        t.OnTimer = [this] { ticks.push_back(clock.elapsed()); };
+        t.onTick = [this] { ticks.push_back(clock.elapsed()); };
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -113,36 +113,37 @@ protected:
                                  "ALL_PROXY", "no_proxy", "NO_PROXY"})
             env.set(name, nullptr);
         source.start();
-        get = std::make_unique<THTTPGet>();
-        get->Limits = testLimits();
-        get->OnDoneString = [this](THTTPGet*, const std::string& result) {
+        fetcher = std::make_unique<Fetcher>();
+        fetcher->limits = testLimits();
+        fetcher->onResponse = [this](Fetcher*, const std::string& result) {
             ++done;
             last = result;
         };
-        get->OnError = [this](THTTPGet*) { ++errors; };
+        fetcher->onFailure = [this](Fetcher*) { ++errors; };
     }
 
     // Waits, handling events, until the running transfer has been handled.
     bool waitIdle(milliseconds bound = milliseconds(30000)) {
-        return QTest::qWaitFor([this] { return !get->busy(); }, static_cast<int>(bound.count()));
+        return QTest::qWaitFor([this] { return !fetcher->busy(); },
+                               static_cast<int>(bound.count()));
     }
 
     void fetch(const std::string& url) {
-        get->URL = url;
-        get->FetchString();
+        fetcher->address = url;
+        fetcher->fetch();
         ASSERT_TRUE(waitIdle());
     }
 
     // Waits without handling events, so nothing is delivered meanwhile.
     static bool waitThreadsEnded() {
-        for (int i = 0; i < 1000 && THTTPGet::transferThreadsAlive() > 0; ++i)
+        for (int i = 0; i < 1000 && Fetcher::transferThreadsAlive() > 0; ++i)
             std::this_thread::sleep_for(milliseconds(10));
-        return THTTPGet::transferThreadsAlive() == 0;
+        return Fetcher::transferThreadsAlive() == 0;
     }
 
     EnvGuard env;
     testsupport::DataSource source;
-    std::unique_ptr<THTTPGet> get;
+    std::unique_ptr<Fetcher> fetcher;
     int done = 0;
     int errors = 0;
     std::string last;
@@ -182,39 +183,39 @@ TEST_F(FetchTest, RunsOneTransferAtATimeAndLosesTicksWhileBusy) {
     source.setBody(200, "slow");
     source.setMode(Mode::Trickle, 100);
     bool busyInHandler = false;
-    get->OnDoneString = [&](THTTPGet* sender, const std::string& result) {
+    fetcher->onResponse = [&](Fetcher* sender, const std::string& result) {
         ++done;
         last = result;
         busyInHandler = sender->busy();
-        sender->FetchString();  // a tick during the handler: must not start a fetch
+        sender->fetch();  // a tick during the handler: must not start a fetch
     };
-    get->URL = source.url("/feed");
-    get->FetchString();
+    fetcher->address = source.url("/feed");
+    fetcher->fetch();
     // Returned without waiting for the network: the body trickles for about 400 ms.
-    EXPECT_TRUE(get->busy());
+    EXPECT_TRUE(fetcher->busy());
     EXPECT_EQ(done, 0);
-    get->FetchString();
-    get->FetchString();
+    fetcher->fetch();
+    fetcher->fetch();
     ASSERT_TRUE(waitIdle());
 
     EXPECT_EQ(done, 1);
     EXPECT_EQ(last, "slow");
     EXPECT_TRUE(busyInHandler);
     // Neither the ticks during the transfer nor the one in the handler were kept for later.
-    EXPECT_FALSE(get->busy());
+    EXPECT_FALSE(fetcher->busy());
     EXPECT_EQ(source.requests().size(), 1u);
 }
 
 TEST_F(FetchTest, ChangesDuringATransferAffectOnlyTheNextOne) {
     source.setBody(200, "slow");
     source.setMode(Mode::Trickle, 50);
-    get->URL = source.url("/first?extpassword=old");
-    get->FetchString();
-    get->URL = source.url("/second?extpassword=new");
-    get->Agent = "Changed Agent";
+    fetcher->address = source.url("/first?extpassword=old");
+    fetcher->fetch();
+    fetcher->address = source.url("/second?extpassword=new");
+    fetcher->userAgent = "Changed Agent";
     ASSERT_TRUE(waitIdle());
     source.setBody(200, "fast");
-    get->FetchString();
+    fetcher->fetch();
     ASSERT_TRUE(waitIdle());
 
     const auto received = source.requests();
@@ -286,14 +287,14 @@ TEST_F(FetchTest, FailuresEndWithinTheirLimitSilentlyAndTheNextFetchWorks) {
         SCOPED_TRACE(c.name);
         source.reset();
         done = errors = 0;
-        get->Limits = testLimits();
-        c.limit(get->Limits);
+        fetcher->limits = testLimits();
+        c.limit(fetcher->limits);
         const auto governing =
-            std::min({get->Limits.stall, get->Limits.total, get->Limits.connect});
-        get->URL = c.prepare(source);
+            std::min({fetcher->limits.stall, fetcher->limits.total, fetcher->limits.connect});
+        fetcher->address = c.prepare(source);
 
         const auto start = Clock::now();
-        get->FetchString();
+        fetcher->fetch();
         ASSERT_TRUE(waitIdle());
         const auto elapsed = msSince(start);
         std::cout << "  [figure] " << c.name << ": failed after " << elapsed << " ms\n";
@@ -313,13 +314,13 @@ TEST_F(FetchTest, FailuresEndWithinTheirLimitSilentlyAndTheNextFetchWorks) {
 
 TEST_F(FetchTest, EndlessBodyStopsAtTheCapWithBoundedMemory) {
     const std::size_t cap = std::size_t{16} << 20;
-    get->Limits.maxBody = cap;
+    fetcher->limits.maxBody = cap;
     source.setMode(Mode::Endless);
     const long long before = statusBytes("VmRSS");
     // Writing 5 resets the peak resident size, so the peak below belongs to this transfer.
     std::ofstream("/proc/self/clear_refs") << "5";
-    get->URL = source.url("/feed");
-    get->FetchString();
+    fetcher->address = source.url("/feed");
+    fetcher->fetch();
     ASSERT_TRUE(waitIdle());
     const long long growth = statusBytes("VmHWM") - before;
     std::cout << "  [figure] endless body, cap " << (cap >> 20) << " MiB: peak memory growth "
@@ -389,14 +390,14 @@ TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
 }
 
 TEST_F(FetchTest, DestroyingDuringATransferReturnsAtOnceAndDeliversNothing) {
-    get->Limits.stall = milliseconds(20000);
+    fetcher->limits.stall = milliseconds(20000);
     source.setMode(Mode::Silent);
-    get->URL = source.url("/feed");
-    get->FetchString();
+    fetcher->address = source.url("/feed");
+    fetcher->fetch();
     ASSERT_TRUE(QTest::qWaitFor([this] { return source.requests().size() == 1; }, 10000));
 
     const auto start = Clock::now();
-    get.reset();
+    fetcher.reset();
     const auto destroyMs = msSince(start);
     ASSERT_TRUE(waitThreadsEnded());
     const auto threadMs = msSince(start);
@@ -415,29 +416,29 @@ TEST_F(FetchTest, DestroyingWhileTheOutcomeIsHandedOverDeliversNothing) {
     // outcome, never letting the event loop run in between.
     for (int delayMs = 0; delayMs <= 30; delayMs += 2) {
         SCOPED_TRACE(delayMs);
-        auto component = std::make_unique<THTTPGet>();
-        component->OnDoneString = [this](THTTPGet*, const std::string&) { ++done; };
-        component->OnError = [this](THTTPGet*) { ++errors; };
-        component->URL = source.url("/feed");
-        component->FetchString();
+        auto abandoned = std::make_unique<Fetcher>();
+        abandoned->onResponse = [this](Fetcher*, const std::string&) { ++done; };
+        abandoned->onFailure = [this](Fetcher*) { ++errors; };
+        abandoned->address = source.url("/feed");
+        abandoned->fetch();
         std::this_thread::sleep_for(milliseconds(delayMs));
-        component.reset();
+        abandoned.reset();
         ASSERT_TRUE(waitThreadsEnded());
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(done + errors, 0);
 }
 
-TEST_F(FetchTest, HandlerThatThrowsLeavesTheComponentIdle) {
+TEST_F(FetchTest, HandlerThatThrowsLeavesTheFetcherIdle) {
     source.setBody(200, "text");
-    get->OnDoneString = [](THTTPGet*, const std::string&) {
+    fetcher->onResponse = [](Fetcher*, const std::string&) {
         throw util::AppError("handler failed");
     };
     fetch(source.url("/feed"));
     EXPECT_EQ(TestApp::takeLastError(), "handler failed");
-    EXPECT_FALSE(get->busy());
+    EXPECT_FALSE(fetcher->busy());
 
-    get->OnDoneString = [this](THTTPGet*, const std::string& result) {
+    fetcher->onResponse = [this](Fetcher*, const std::string& result) {
         ++done;
         last = result;
     };

@@ -4,39 +4,35 @@
 #include <string>
 
 class QFileDialog;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class SpinField;
 
-namespace platform {
-class PollTimer;
-class THTTPGet;
-}  // namespace platform
+namespace notify {
+class Notifier;
+}
+
+namespace settings {
 
 // The settings dialog. Its four fields are the program's current settings:
-// no other copy of them exists. Creating it loads them from the settings
-// file (FormCreate) and hands the poller its address and period.
-class Tsettingswindow : public QWidget {
+// no other copy of them exists. Loading fills them from the settings file
+// and hands the notifier its address and period.
+class SettingsDialog : public QWidget {
     Q_OBJECT
 public:
-    Tsettingswindow(std::string applicationDirectory, platform::THTTPGet& fetch,
-                    platform::PollTimer& timer);
-    ~Tsettingswindow() override;
+    SettingsDialog(std::string applicationDirectory, notify::Notifier& notifier);
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* Edit1;       // data source address
-    QLineEdit* setsound;    // notification sound file
-    SpinField* setseconds;  // refresh period in seconds
-    QPushButton* BitBtn1;   // "Browse"
-    QLineEdit* kwd;         // password, masked
+    QLineEdit* addressField() const { return addressField_; }
+    QLineEdit* soundField() const { return soundField_; }
+    SpinField* periodField() const { return periodField_; }  // in seconds
+    QPushButton* browseButton() const { return browseButton_; }
+    QLineEdit* passwordField() const { return passwordField_; }  // masked
+
+    // The notification sound as the field names it now, saved or not.
+    std::string soundFile() const;
 
     // Loads the four settings, then applies the period and the address.
-    void FormCreate();
+    void loadSettings();
     // Saves the four fields to the settings file, each with a write of its
     // own ("dataurl", "refresh", "Audio", then "password" sealed), then
     // applies the address and the period. An error stops at its key and
@@ -44,7 +40,7 @@ public:
     void saveFieldsAndApply();
     // "Browse": lets the user pick the notification sound; a confirmed name
     // becomes the sound field's full path. Nothing is saved here.
-    void BitBtn1Click();
+    void browseForSound();
 
     std::string settingsFilePath() const;
     // The stored form of a password that could not be opened at load, kept
@@ -60,13 +56,17 @@ private:
     void applyAddress();
 
     std::string applicationDirectory_;
-    platform::THTTPGet& fetch_;
-    platform::PollTimer& timer_;
+    notify::Notifier& notifier_;
+    QLineEdit* addressField_;
+    QLineEdit* soundField_;
+    SpinField* periodField_;
+    QPushButton* browseButton_;
+    QLineEdit* passwordField_;
     std::string unopenedStoredPassword_;
     // The open-file dialog, made at the first "Browse" and kept, so that it
     // opens again where the user last chose a file.
-    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* soundFileDialog_ = nullptr;
     bool neverShown_ = true;
 };
 
-extern Tsettingswindow* settingswindow;
+}  // namespace settings

@@ -1,4 +1,4 @@
-#include "settings/settings_window.h"
+#include "settings/settings_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +13,31 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/fetch/http_get.h"
-#include "platform/timer/poll_timer.h"
+#include "notify/notifier.h"
+#include "notify/tests/fake_alert_view.h"
+#include "notify/tests/fake_response_source.h"
 #include "settings/spin_field.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsWindow : public ::testing::Test {
+class SettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/veltrask-window-XXXXXX";
         dir_ = mkdtemp(tmpl);
-        window_ = std::make_unique<Tsettingswindow>(dir_.string() + "/", fetch_, timer_);
+        dialog_ = std::make_unique<settings::SettingsDialog>(dir_.string() + "/", notifier_);
     }
     void TearDown() override {
-        window_.reset();
+        dialog_.reset();
         fs::remove_all(dir_);
     }
 
     void showActive() {
-        window_->show();
-        window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        dialog_->show();
+        dialog_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
     }
 
     // Runs "Browse" and lets `answer` work the open-file dialog once it is up.
@@ -50,7 +51,7 @@ protected:
                 other->close();
             }
         });
-        window_->BitBtn1->click();
+        dialog_->browseButton()->click();
         ASSERT_NE(seen, nullptr) << "no open-file dialog came up";
         EXPECT_EQ(seen->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(seen->nameFilters(), QStringList{"wav (*.wav)"});
@@ -64,16 +65,18 @@ protected:
     }
 
     fs::path dir_;
-    platform::THTTPGet fetch_;
-    platform::PollTimer timer_{10000};
-    std::unique_ptr<Tsettingswindow> window_;
+    // Takes the address and period the dialog applies; shows nothing, fetches nothing.
+    notify::testing::FakeAlertView view_;
+    notify::Notifier notifier_{view_, std::make_unique<notify::testing::FakeResponseSource>()};
+    std::unique_ptr<settings::SettingsDialog> dialog_;
 };
 
-TEST_F(SettingsWindow, TabLeadsFromTheAddressToSoundPeriodBrowseAndPassword) {
+TEST_F(SettingsDialogTest, TabLeadsFromTheAddressToSoundPeriodBrowseAndPassword) {
     showActive();
-    window_->Edit1->setFocus(Qt::TabFocusReason);
-    const QWidget* expected[] = {window_->setsound, window_->setseconds->editor(), window_->BitBtn1,
-                                 window_->kwd, window_->Edit1};
+    dialog_->addressField()->setFocus(Qt::TabFocusReason);
+    const QWidget* expected[] = {dialog_->soundField(), dialog_->periodField()->editor(),
+                                 dialog_->browseButton(), dialog_->passwordField(),
+                                 dialog_->addressField()};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
@@ -81,37 +84,37 @@ TEST_F(SettingsWindow, TabLeadsFromTheAddressToSoundPeriodBrowseAndPassword) {
     }
 }
 
-TEST_F(SettingsWindow, FixedSizeWithACloseBoxOnly) {
-    EXPECT_EQ(window_->minimumSize(), QSize(450, 115));
-    EXPECT_EQ(window_->maximumSize(), QSize(450, 115));
-    const Qt::WindowFlags flags = window_->windowFlags();
+TEST_F(SettingsDialogTest, FixedSizeWithACloseBoxOnly) {
+    EXPECT_EQ(dialog_->minimumSize(), QSize(450, 115));
+    EXPECT_EQ(dialog_->maximumSize(), QSize(450, 115));
+    const Qt::WindowFlags flags = dialog_->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(window_->setseconds->geometry(), QRect(96, 36, 41, 22));
-    EXPECT_EQ(window_->kwd->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog_->periodField()->geometry(), QRect(96, 36, 41, 22));
+    EXPECT_EQ(dialog_->passwordField()->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(SettingsWindow, FirstShownCentredLaterWhereItWasClosed) {
+TEST_F(SettingsDialogTest, FirstShownCentredLaterWhereItWasClosed) {
     QRect desktop;
     for (QScreen* s : QGuiApplication::screens()) desktop = desktop.united(s->geometry());
     showActive();
-    const QSize outer = window_->frameGeometry().size();
-    EXPECT_EQ(window_->frameGeometry().topLeft(),
+    const QSize outer = dialog_->frameGeometry().size();
+    EXPECT_EQ(dialog_->frameGeometry().topLeft(),
               QPoint(desktop.left() + desktop.width() / 2 - outer.width() / 2,
                      desktop.top() + desktop.height() / 2 - outer.height() / 2));
 
-    window_->move(30, 40);
-    const QPoint moved = window_->pos();
-    window_->close();
+    dialog_->move(30, 40);
+    const QPoint moved = dialog_->pos();
+    dialog_->close();
     showActive();
-    EXPECT_EQ(window_->pos(), moved);
+    EXPECT_EQ(dialog_->pos(), moved);
 }
 
-TEST_F(SettingsWindow, BrowsePutsAConfirmedNameIntoTheSoundFieldAndCancelChangesNothing) {
-    window_->setsound->setText("/old/ding.wav");
+TEST_F(SettingsDialogTest, BrowsePutsAConfirmedNameIntoTheSoundFieldAndCancelChangesNothing) {
+    dialog_->soundField()->setText("/old/ding.wav");
     browse([](QFileDialog* dialog) { dialog->reject(); });
-    EXPECT_EQ(window_->setsound->text(), "/old/ding.wav");
+    EXPECT_EQ(dialog_->soundField()->text(), "/old/ding.wav");
 
     // A name that belongs to no file is taken as it is.
     const QString missing = QString::fromStdString((dir_ / "not-there.wav").string());
@@ -119,7 +122,7 @@ TEST_F(SettingsWindow, BrowsePutsAConfirmedNameIntoTheSoundFieldAndCancelChanges
         typeName(dialog, missing);
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's Open button does
     });
-    EXPECT_EQ(window_->setsound->text(), missing);
+    EXPECT_EQ(dialog_->soundField()->text(), missing);
 
     // A name given relative to the dialog's folder comes back as a full path.
     std::ofstream(dir_ / "bell.wav") << "RIFF";
@@ -128,7 +131,7 @@ TEST_F(SettingsWindow, BrowsePutsAConfirmedNameIntoTheSoundFieldAndCancelChanges
         typeName(dialog, "bell.wav");
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's Open button does
     });
-    EXPECT_EQ(window_->setsound->text(), QString::fromStdString((dir_ / "bell.wav").string()));
+    EXPECT_EQ(dialog_->soundField()->text(), QString::fromStdString((dir_ / "bell.wav").string()));
     EXPECT_FALSE(fs::exists(dir_ / "settings.ini")) << "Browse saved something";
 }
 

@@ -1,4 +1,4 @@
-#include "platform/fetch/http_get.h"
+#include "platform/fetch/fetcher.h"
 
 #include <curl/curl.h>
 
@@ -20,24 +20,24 @@ std::once_flag libraryReady;
 
 }  // namespace
 
-// Shared by the component and its transfer thread. The thread holds it for its whole life,
-// so it outlives the component when the component is destroyed first.
-struct THTTPGet::Running {
-    Running(RequestSettings settings, THTTPGet* component)
-        : transfer(std::move(settings)), owner(component) {}
+// Shared by the fetcher and its transfer thread. The thread holds it for its whole life,
+// so it outlives the fetcher when the fetcher is destroyed first.
+struct Fetcher::Running {
+    Running(RequestSettings settings, Fetcher* fetcher)
+        : transfer(std::move(settings)), owner(fetcher) {}
 
-    THTTPGetThread transfer;
+    HttpGetThread transfer;
     std::mutex mutex;
     std::condition_variable handedOver;
-    THTTPGet* owner;       // null once the component is gone
+    Fetcher* owner;        // null once the fetcher is gone
     bool handled = false;  // the completion has run on the user-interface thread
 };
 
-THTTPGet::THTTPGet(QObject* parent) : QObject(parent) {
+Fetcher::Fetcher(QObject* parent) : QObject(parent) {
     std::call_once(libraryReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-THTTPGet::~THTTPGet() {
+Fetcher::~Fetcher() {
     if (!running_) return;
     // Abandon, do not wait: the thread notices the flag, drops its outcome and ends alone.
     std::lock_guard lock(running_->mutex);
@@ -46,14 +46,14 @@ THTTPGet::~THTTPGet() {
     running_->handedOver.notify_all();
 }
 
-int THTTPGet::transferThreadsAlive() {
+int Fetcher::transferThreadsAlive() {
     return threadsAlive.load();
 }
 
-void THTTPGet::FetchString() {
+void Fetcher::fetch() {
     if (running_) return;  // the tick is lost, not deferred
     auto running = std::make_shared<Running>(
-        RequestSettings{URL, Agent, AcceptTypes, Limits, proxyEnvironmentSnapshot()}, this);
+        RequestSettings{address, userAgent, acceptTypes, limits, proxyEnvironmentSnapshot()}, this);
     running_ = running;
     ++threadsAlive;
     try {
@@ -65,12 +65,12 @@ void THTTPGet::FetchString() {
     }
 }
 
-void THTTPGet::runTransfer(std::shared_ptr<Running> running) {
-    running->transfer.Execute();
+void Fetcher::runTransfer(std::shared_ptr<Running> running) {
+    running->transfer.perform();
     {
         std::unique_lock lock(running->mutex);
-        if (THTTPGet* owner = running->owner) {
-            // Posted under the lock, so the component cannot be destroyed meanwhile; if it is
+        if (Fetcher* owner = running->owner) {
+            // Posted under the lock, so the fetcher cannot be destroyed meanwhile; if it is
             // destroyed before the call runs, the call is dropped with its pending events.
             QMetaObject::invokeMethod(
                 owner, [owner, running] { owner->complete(running); }, Qt::QueuedConnection);
@@ -81,9 +81,9 @@ void THTTPGet::runTransfer(std::shared_ptr<Running> running) {
     --threadsAlive;
 }
 
-void THTTPGet::complete(const std::shared_ptr<Running>& running) {
+void Fetcher::complete(const std::shared_ptr<Running>& running) {
     // Clears the running transfer and releases the transfer thread once the handler is done,
-    // also when the handler throws or destroys this component.
+    // also when the handler throws or destroys this fetcher.
     struct Finish {
         Running& running;
         ~Finish() {
@@ -95,11 +95,11 @@ void THTTPGet::complete(const std::shared_ptr<Running>& running) {
         }
     } finish{*running};
 
-    const THTTPGetThread& transfer = running->transfer;
+    const HttpGetThread& transfer = running->transfer;
     if (transfer.succeeded()) {
-        if (auto handler = OnDoneString) handler(this, transfer.response());
+        if (auto handler = onResponse) handler(this, transfer.response());
     } else {
-        if (auto handler = OnError) handler(this);
+        if (auto handler = onFailure) handler(this);
     }
 }
 

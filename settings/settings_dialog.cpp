@@ -1,4 +1,4 @@
-#include "settings/settings_window.h"
+#include "settings/settings_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,19 +7,17 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "platform/fetch/http_get.h"
+#include "notify/notifier.h"
 #include "platform/password/password.h"
 #include "platform/shell/window_look.h"
 #include "platform/shell/window_place.h"
-#include "platform/timer/poll_timer.h"
 #include "settings/refresh_number.h"
 #include "settings/settings_location.h"
 #include "settings/spin_field.h"
 #include "util/app_error.h"
 #include "util/settings_file.h"
 
-Tsettingswindow* settingswindow = nullptr;
-
+namespace settings {
 namespace {
 
 constexpr unsigned char kRead = 1;
@@ -41,78 +39,75 @@ std::string toSettingsText(const QString& s) {
 
 }  // namespace
 
-Tsettingswindow::Tsettingswindow(std::string applicationDirectory, platform::THTTPGet& fetch,
-                                 platform::PollTimer& timer)
+SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifier& notifier)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       applicationDirectory_(std::move(applicationDirectory)),
-      fetch_(fetch),
-      timer_(timer) {
-    settingswindow = this;
-    setObjectName("settingswindow");
+      notifier_(notifier) {
+    setObjectName("settingsDialog");
     setWindowTitle(QString::fromUtf8("Ρυθμίσεις"));
     platform::applyDialogLook(this);
     setFixedSize(450, 115);
     buildControls();
 }
 
-Tsettingswindow::~Tsettingswindow() {
-    settingswindow = nullptr;
-}
+void SettingsDialog::buildControls() {
+    label(this, "Data source", {33, 12, 58, 13}, true);
+    label(this, "Refresh rate", {32, 40, 61, 13}, true);
+    label(this, "seconds", {142, 40, 39, 13}, false);
+    label(this, "Notification sound", {7, 68, 86, 13}, true);
+    label(this, "mySQL password", {11, 92, 82, 13}, true);
 
-void Tsettingswindow::buildControls() {
-    Label1 = label(this, "Data source", {33, 12, 58, 13}, true);
-    Label2 = label(this, "Refresh rate", {32, 40, 61, 13}, true);
-    Label3 = label(this, "seconds", {142, 40, 39, 13}, false);
-    Label4 = label(this, "Notification sound", {7, 68, 86, 13}, true);
-    Label5 = label(this, "mySQL password", {11, 92, 82, 13}, true);
+    addressField_ = new QLineEdit(this);
+    addressField_->setObjectName("addressField");
+    addressField_->setGeometry(96, 8, 341, 21);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(96, 8, 341, 21);
+    soundField_ = new QLineEdit(this);
+    soundField_->setObjectName("soundField");
+    soundField_->setGeometry(96, 64, 253, 21);
 
-    setsound = new QLineEdit(this);
-    setsound->setObjectName("setsound");
-    setsound->setGeometry(96, 64, 253, 21);
+    periodField_ = new SpinField(2, 99, this);
+    periodField_->setObjectName("periodField");
+    periodField_->setGeometry(96, 36, 41, 22);
+    periodField_->setText("10");
 
-    setseconds = new SpinField(2, 99, this);
-    setseconds->setObjectName("setseconds");
-    setseconds->setGeometry(96, 36, 41, 22);
-    setseconds->setText("10");
+    browseButton_ = new QPushButton("Browse", this);
+    browseButton_->setObjectName("browseButton");
+    browseButton_->setGeometry(352, 60, 75, 25);
+    connect(browseButton_, &QPushButton::clicked, this, [this] { browseForSound(); });
 
-    BitBtn1 = new QPushButton("Browse", this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setGeometry(352, 60, 75, 25);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-
-    kwd = new QLineEdit(this);
-    kwd->setObjectName("kwd");
-    kwd->setGeometry(96, 88, 129, 21);
-    kwd->setEchoMode(QLineEdit::Password);
+    passwordField_ = new QLineEdit(this);
+    passwordField_->setObjectName("passwordField");
+    passwordField_->setGeometry(96, 88, 129, 21);
+    passwordField_->setEchoMode(QLineEdit::Password);
 
     // Tab order: address, sound, period, Browse, password.
-    setTabOrder(Edit1, setsound);
-    setTabOrder(setsound, setseconds->editor());
-    setTabOrder(setseconds->editor(), BitBtn1);
-    setTabOrder(BitBtn1, kwd);
+    setTabOrder(addressField_, soundField_);
+    setTabOrder(soundField_, periodField_->editor());
+    setTabOrder(periodField_->editor(), browseButton_);
+    setTabOrder(browseButton_, passwordField_);
 }
 
-std::string Tsettingswindow::settingsFilePath() const {
+std::string SettingsDialog::settingsFilePath() const {
     return settings::settingsFilePath(applicationDirectory_);
 }
 
-void Tsettingswindow::FormCreate() {
+std::string SettingsDialog::soundFile() const {
+    return toSettingsText(soundField_->text());
+}
+
+void SettingsDialog::loadSettings() {
     const std::string path = settingsFilePath();
     std::string value;
     util::settingsFileRoutine(path, settings::kSection, settings::kDataUrlKey, "", kRead, value);
-    Edit1->setText(fromSettingsText(value));
+    addressField_->setText(fromSettingsText(value));
     util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey, "10", kRead, value);
-    setseconds->setText(fromSettingsText(value));
+    periodField_->setText(fromSettingsText(value));
     util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey, "", kRead, value);
-    setsound->setText(fromSettingsText(value));
+    soundField_->setText(fromSettingsText(value));
     util::settingsFileRoutine(path, settings::kSection, settings::kPasswordKey, "", kRead, value);
     platform::OpenedPassword opened = platform::openPassword(value);
-    kwd->setText(fromSettingsText(opened.plain));
+    passwordField_->setText(fromSettingsText(opened.plain));
     const bool unopened = opened.status == platform::OpenedPassword::Status::StoreUnavailable ||
                           opened.status == platform::OpenedPassword::Status::CannotOpen;
     unopenedStoredPassword_ = unopened ? value : std::string();
@@ -132,18 +127,18 @@ void Tsettingswindow::FormCreate() {
     }
 }
 
-void Tsettingswindow::saveFieldsAndApply() {
+void SettingsDialog::saveFieldsAndApply() {
     const std::string path = settingsFilePath();
     std::string unused;
     util::settingsFileRoutine(path, settings::kSection, settings::kDataUrlKey,
-                              toSettingsText(Edit1->text()), kWrite, unused);
+                              toSettingsText(addressField_->text()), kWrite, unused);
     util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey,
-                              toSettingsText(setseconds->text()), kWrite, unused);
+                              toSettingsText(periodField_->text()), kWrite, unused);
     util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey,
-                              toSettingsText(setsound->text()), kWrite, unused);
+                              toSettingsText(soundField_->text()), kWrite, unused);
     // A stored password that could not be opened at load stays as it was
     // while the field is left empty: it may open again later.
-    const std::string password = toSettingsText(kwd->text());
+    const std::string password = toSettingsText(passwordField_->text());
     const std::string stored = (password.empty() && !unopenedStoredPassword_.empty())
                                    ? unopenedStoredPassword_
                                    : platform::sealPassword(password);
@@ -155,22 +150,22 @@ void Tsettingswindow::saveFieldsAndApply() {
     applyPeriod();
 }
 
-void Tsettingswindow::BitBtn1Click() {
-    if (!OpenDialog1) {
-        OpenDialog1 = new QFileDialog(this);
-        OpenDialog1->setObjectName("OpenDialog1");
-        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+void SettingsDialog::browseForSound() {
+    if (!soundFileDialog_) {
+        soundFileDialog_ = new QFileDialog(this);
+        soundFileDialog_->setObjectName("soundFileDialog");
+        soundFileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
         // The chosen name need not belong to an existing file.
-        OpenDialog1->setFileMode(QFileDialog::AnyFile);
-        OpenDialog1->setNameFilter("wav (*.wav)");
+        soundFileDialog_->setFileMode(QFileDialog::AnyFile);
+        soundFileDialog_->setNameFilter("wav (*.wav)");
     }
-    if (OpenDialog1->exec() != QDialog::Accepted) return;
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (soundFileDialog_->exec() != QDialog::Accepted) return;
+    const QStringList chosen = soundFileDialog_->selectedFiles();
     if (chosen.isEmpty()) return;
-    setsound->setText(QFileInfo(chosen.first()).absoluteFilePath());
+    soundField_->setText(QFileInfo(chosen.first()).absoluteFilePath());
 }
 
-void Tsettingswindow::showEvent(QShowEvent* event) {
+void SettingsDialog::showEvent(QShowEvent* event) {
     // Centred the first time; afterwards it opens where it was closed.
     if (neverShown_) {
         neverShown_ = false;
@@ -179,11 +174,13 @@ void Tsettingswindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void Tsettingswindow::applyPeriod() {
-    timer_.setInterval(settings::pollPeriodMs(toSettingsText(setseconds->text())));
+void SettingsDialog::applyPeriod() {
+    notifier_.setPeriod(settings::pollPeriodMs(toSettingsText(periodField_->text())));
 }
 
-void Tsettingswindow::applyAddress() {
-    fetch_.URL =
-        settings::requestAddress(toSettingsText(Edit1->text()), toSettingsText(kwd->text()));
+void SettingsDialog::applyAddress() {
+    notifier_.setAddress(settings::requestAddress(toSettingsText(addressField_->text()),
+                                                  toSettingsText(passwordField_->text())));
 }
+
+}  // namespace settings

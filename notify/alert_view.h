@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace notify {
+
+// What the notifier needs of the screen: the main window with its alert
+// text box, and the message list. The notifier decides; the view only shows.
+class AlertView {
+public:
+    using LineVisitor = std::function<bool(const std::string& line)>;
+
+    virtual ~AlertView() = default;
+
+    // The alert text box back on its normal background.
+    virtual void clearHighlight() = 0;
+    virtual void beep() = 0;
+    // Plays the notification sound the settings name at this moment.
+    virtual void playSound() = 0;
+    // Replaces the message list's whole text.
+    virtual void showListText(const std::string& text) = 0;
+    // Hands the message list's lines, as it displays them, to `visit` from
+    // the last one back, until `visit` returns false.
+    virtual void visitListLinesFromEnd(const LineVisitor& visit) = 0;
+    // Puts the newest block's lines above the alert text box's text.
+    virtual void showNewestBlock(const std::string& lines) = 0;
+    // The alert text box on its alert background.
+    virtual void highlight() = 0;
+    // Restores, shows and activates the main window.
+    virtual void showWindow() = 0;
+    // Keeps the main window above other windows from now on.
+    virtual void keepAbove() = 0;
+    // Centres the main window on the primary screen.
+    virtual void centre() = 0;
+};
+
+}  // namespace notify

@@ -1,0 +1,69 @@
+#include "notify/notifier.h"
+
+#include "notify/alert_view.h"
+#include "notify/last_block.h"
+#include "notify/response_source.h"
+#include "notify/utf8_conversion.h"
+#include "platform/timer/poll_timer.h"
+
+namespace notify {
+
+Notifier::Notifier(AlertView& view, std::unique_ptr<ResponseSource> source)
+    : view_(view),
+      source_(std::move(source)),
+      timer_(std::make_unique<platform::PollTimer>(kStartPeriodMs)) {
+    source_->setResponseHandler([this](const std::string& response) { onResponse(response); });
+    timer_->onTick = [this] { onTick(); };
+}
+
+Notifier::~Notifier() = default;
+
+void Notifier::setAddress(std::string address) {
+    address_ = std::move(address);
+}
+
+void Notifier::setPeriod(std::uint32_t periodMs) {
+    timer_->setInterval(periodMs);
+}
+
+std::uint32_t Notifier::period() const {
+    return timer_->interval();
+}
+
+bool Notifier::ticking() const {
+    return timer_->ticking();
+}
+
+void Notifier::onTick() {
+    source_->fetch(address_);
+}
+
+void Notifier::onResponse(const std::string& response) {
+    // Every response takes the highlight off; only news puts it back.
+    view_.clearHighlight();
+    if (!changes_.takeResponse(response)) return;
+    alert(response);
+}
+
+void Notifier::alert(const std::string& response) {
+    view_.beep();
+    view_.playSound();
+
+    // A text that is not UTF-8 empties the list, and nothing is copied.
+    view_.showListText(convertFromUtf8(response).value_or(std::string()));
+
+    // The newest block, as the list displays it, goes on top in its own order.
+    std::string block;
+    for (const std::string& line :
+         lastBlockLines([this](const auto& visit) { view_.visitListLinesFromEnd(visit); })) {
+        block += line + "\n";
+    }
+    view_.showNewestBlock(block);
+
+    view_.highlight();
+    view_.showWindow();
+    view_.keepAbove();
+    view_.centre();
+}
+
+}  // namespace notify

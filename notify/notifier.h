@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "notify/change_detector.h"
+
+namespace platform {
+class PollTimer;
+}
+
+namespace notify {
+
+class AlertView;
+class ResponseSource;
+
+// The poll cycle. Every period the address is fetched; a response whose
+// length differs from the previous one's is news, and the view shows it.
+class Notifier {
+public:
+    // The period until the settings give one.
+    static constexpr std::uint32_t kStartPeriodMs = 10000;
+
+    // Starts ticking at once. The view must outlive the notifier.
+    Notifier(AlertView& view, std::unique_ptr<ResponseSource> source);
+    ~Notifier();
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
+    // The address every request asks for, read when a fetch starts.
+    void setAddress(std::string address);
+    const std::string& address() const { return address_; }
+
+    // Setting the period it has changes nothing, another one restarts the
+    // countdown, 0 stops the ticks.
+    void setPeriod(std::uint32_t periodMs);
+    std::uint32_t period() const;
+    bool ticking() const;
+
+    // Handlers: a tick of the poll timer, a response from the source.
+    void onTick();
+    void onResponse(const std::string& response);
+
+private:
+    void alert(const std::string& response);
+
+    AlertView& view_;
+    std::unique_ptr<ResponseSource> source_;
+    std::unique_ptr<platform::PollTimer> timer_;
+    ChangeDetector changes_;
+    std::string address_;
+};
+
+}  // namespace notify

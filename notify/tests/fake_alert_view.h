@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "notify/alert_view.h"
+
+namespace notify::testing {
+
+// The list's display when a test gives none: a line ends at CR LF, a lone CR
+// or a lone LF, and an empty last line is not shown.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            line += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// A screen without widgets: keeps what it is told to show, and the order of
+// the steps.
+class FakeAlertView : public AlertView {
+public:
+    std::vector<std::string> steps;
+    bool highlighted = false;
+    bool shown = false;
+    bool keptAbove = false;
+    bool centred = false;
+    std::string listText;
+    std::string alertText;  // the newest block first
+    int listLinesVisited = 0;
+    // How the list turns its text into displayed lines (a test may wrap them).
+    std::function<std::vector<std::string>(const std::string& text)> display = linesOf;
+
+    void clearHighlight() override {
+        steps.push_back("clearHighlight");
+        highlighted = false;
+    }
+    void beep() override { steps.push_back("beep"); }
+    void playSound() override { steps.push_back("playSound"); }
+    void showListText(const std::string& text) override {
+        steps.push_back("showListText");
+        listText = text;
+    }
+    void visitListLinesFromEnd(const LineVisitor& visit) override {
+        steps.push_back("visitListLinesFromEnd");
+        const std::vector<std::string> lines = display(listText);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            ++listLinesVisited;
+            if (!visit(*it)) return;
+        }
+    }
+    void showNewestBlock(const std::string& lines) override {
+        steps.push_back("showNewestBlock");
+        alertText = lines + alertText;
+    }
+    void highlight() override {
+        steps.push_back("highlight");
+        highlighted = true;
+    }
+    void showWindow() override {
+        steps.push_back("showWindow");
+        shown = true;
+    }
+    void keepAbove() override {
+        steps.push_back("keepAbove");
+        keptAbove = true;
+    }
+    void centre() override {
+        steps.push_back("centre");
+        centred = true;
+    }
+};
+
+}  // namespace notify::testing

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "notify/response_source.h"
+
+namespace notify::testing {
+
+// A source without a network: records the fetches asked for, and hands over
+// the responses a test gives it.
+class FakeResponseSource : public ResponseSource {
+public:
+    std::vector<std::string> fetched;
+
+    void fetch(const std::string& address) override { fetched.push_back(address); }
+    void respond(const std::string& response) { deliver(response); }
+};
+
+}  // namespace notify::testing

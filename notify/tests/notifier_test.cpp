@@ -1,0 +1,115 @@
+#include "notify/notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "notify/tests/fake_alert_view.h"
+#include "notify/tests/fake_response_source.h"
+
+namespace notify {
+namespace {
+
+using testing::FakeAlertView;
+using testing::FakeResponseSource;
+using Steps = std::vector<std::string>;
+
+const Steps kAlertSteps = {
+    "clearHighlight",  "beep",      "playSound",  "showListText", "visitListLinesFromEnd",
+    "showNewestBlock", "highlight", "showWindow", "keepAbove",    "centre"};
+
+class NotifierTest : public ::testing::Test {
+protected:
+    FakeAlertView view;
+    FakeResponseSource* source = new FakeResponseSource;  // owned by the notifier
+    Notifier notifier{view, std::unique_ptr<ResponseSource>(source)};
+};
+
+TEST_F(NotifierTest, AChangeRunsTheAlertStepsInTheirOrder) {
+    source->respond("old\r\n_____\r\nnew 1\r\nnew 2\r\n");
+    EXPECT_EQ(view.steps, kAlertSteps);
+    EXPECT_EQ(view.listText, "old\r\n_____\r\nnew 1\r\nnew 2\r\n");
+    EXPECT_EQ(view.alertText, "new 1\nnew 2\n");
+    EXPECT_TRUE(view.highlighted && view.shown && view.keptAbove && view.centred);
+}
+
+TEST_F(NotifierTest, LengthDecidesAndOnlyTheColourResetsOtherwise) {
+    source->respond("_____\r\nfirst");
+    ASSERT_TRUE(view.highlighted);
+    view.shown = false;  // the user hides the window
+    view.steps.clear();
+
+    source->respond("_____\r\nfirsT");  // same length, other text
+    EXPECT_EQ(view.steps, Steps{"clearHighlight"});
+    EXPECT_FALSE(view.highlighted);
+    EXPECT_EQ(view.alertText, "first\n");
+    EXPECT_EQ(view.listText, "_____\r\nfirst");
+    EXPECT_FALSE(view.shown);
+
+    source->respond("_____\r\n2nd");  // shorter: a change all the same
+    EXPECT_EQ(view.alertText, "2nd\nfirst\n") << "the newest block goes on top";
+    EXPECT_TRUE(view.highlighted);
+    EXPECT_TRUE(view.shown);
+
+    source->respond("_____\r\n2nd\r\n_____\r\nthird");
+    EXPECT_EQ(view.alertText, "third\n2nd\nfirst\n");
+}
+
+// The block is read back from the list as it displays the text, not cut
+// from the response, and the walk ends at the newest separator.
+TEST_F(NotifierTest, TheNewestBlockIsTheListsDisplayedLinesAfterItsLastSeparator) {
+    view.display = [](const std::string& text) {
+        std::vector<std::string> pieces;
+        for (const std::string& line : testing::linesOf(text)) {
+            for (std::size_t at = 0; at < line.size(); at += 6)
+                pieces.push_back(line.substr(at, 6));
+        }
+        return pieces;
+    };
+    std::string history;
+    for (int i = 0; i < 1000; ++i) history += "_____\r\nold message\r\n";
+    source->respond(history + "_____\r\nabcdefghij\r\nxyz");
+    EXPECT_EQ(view.alertText, "abcdef\nghij\nxyz\n");
+    EXPECT_EQ(view.listLinesVisited, 4);
+}
+
+TEST_F(NotifierTest, ATextThatIsNotUtf8EmptiesTheListAndStillAlerts) {
+    view.listText = "earlier text";
+    source->respond("_____\r\nx \xCE");
+    EXPECT_EQ(view.steps, kAlertSteps);
+    EXPECT_EQ(view.listText, "");
+    EXPECT_EQ(view.alertText, "");
+    EXPECT_TRUE(view.highlighted);
+}
+
+TEST_F(NotifierTest, EachTickFetchesTheAddressAsItStandsThen) {
+    notifier.onTick();
+    notifier.setAddress("http://h/feed?extpassword=pw");
+    notifier.onTick();
+    notifier.setAddress("http://h/other?extpassword=");
+    notifier.onTick();
+    EXPECT_EQ(source->fetched,
+              (Steps{"", "http://h/feed?extpassword=pw", "http://h/other?extpassword="}));
+    EXPECT_TRUE(view.steps.empty()) << "a fetch alone shows nothing";
+}
+
+TEST_F(NotifierTest, TicksEveryTenSecondsUntilThePeriodIsSet) {
+    EXPECT_EQ(notifier.period(), 10000u);
+    EXPECT_TRUE(notifier.ticking());
+
+    notifier.setAddress("http://h/feed");
+    notifier.setPeriod(20);
+    EXPECT_EQ(notifier.period(), 20u);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return source->fetched.size() >= 2; }, 5000))
+        << "the timer does not drive the fetches";
+    EXPECT_EQ(source->fetched.front(), "http://h/feed");
+
+    notifier.setPeriod(0);
+    EXPECT_FALSE(notifier.ticking());
+}
+
+}  // namespace
+}  // namespace notify

@@ -1,0 +1,20 @@
+#include "notify/web_source.h"
+
+#include "platform/fetch/fetcher.h"
+
+namespace notify {
+
+WebSource::WebSource() : fetcher_(std::make_unique<platform::Fetcher>()) {
+    fetcher_->onResponse = [this](platform::Fetcher*, const std::string& response) {
+        deliver(response);
+    };
+}
+
+WebSource::~WebSource() = default;
+
+void WebSource::fetch(const std::string& address) {
+    fetcher_->address = address;
+    fetcher_->fetch();
+}
+
+}  // namespace notify
