@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWindow>
 
 #include "notify/notifier.h"
@@ -35,6 +36,16 @@ QString fromSettingsText(const std::string& s) {
 }
 std::string toSettingsText(const QString& s) {
     return s.toStdString();
+}
+
+// A one-line field never holds a line break: a pasted text with several
+// lines keeps its first one, which is the value the user meant to paste in
+// the usual case (an address or path copied with its line end).
+void keepOneLine(QLineEdit* field) {
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
+        const qsizetype lineEnd = text.indexOf(QRegularExpression("[\r\n]"));
+        if (lineEnd >= 0) field->setText(text.left(lineEnd));
+    });
 }
 
 }  // namespace
@@ -80,6 +91,8 @@ void SettingsDialog::buildControls() {
     passwordField_->setObjectName("passwordField");
     passwordField_->setGeometry(96, 88, 129, 21);
     passwordField_->setEchoMode(QLineEdit::Password);
+
+    for (QLineEdit* field : {addressField_, soundField_, passwordField_}) keepOneLine(field);
 
     // Tab order: address, sound, period, Browse, password.
     setTabOrder(addressField_, soundField_);

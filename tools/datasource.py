@@ -17,6 +17,7 @@ Control port (HTTP, JSON bodies):
         trickle     {"interval_ms": N}  headers, then one body byte every N ms
         silent                      read the request, answer nothing, hold the socket
         endless     {"chunk": N}    no Content-Length, body bytes until the client leaves
+        claim       {"length": N}   state Content-Length N, send the whole body, close
         reset                       read the request, then abort the connection (RST)
     GET  /requests  {"requests": [base64 of each raw request, oldest first]}
     POST /reset     back to the start state; held connections are let go
@@ -46,7 +47,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 SEPARATOR = "_____\r\n"
 MAX_REQUEST_BYTES = 64 * 1024
-MODES = ("normal", "close_early", "trickle", "silent", "endless", "reset")
+MODES = ("normal", "close_early", "trickle", "silent", "endless", "reset", "claim")
 
 
 class State:
@@ -135,6 +136,8 @@ class DataHandler(socketserver.BaseRequestHandler):
                     if release.wait(interval):
                         return
                     sock.sendall(body[i:i + 1])
+            elif mode == "claim":
+                sock.sendall(head(status, int(params.get("length", 0))) + body)
             elif mode == "silent":
                 release.wait()
             elif mode == "endless":

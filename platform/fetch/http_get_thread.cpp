@@ -53,6 +53,9 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     if (n > progress.maxBody - body.size()) return 0;
     // No exception may cross the library's C frames: running out of memory fails the fetch.
     try {
+        // Doubling, but never past the cap: old and new buffer together stay under twice it.
+        if (body.size() + n > body.capacity())
+            body.reserve(std::min(progress.maxBody, std::max(body.size() + n, 2 * body.capacity())));
         body.append(data, n);
     } catch (const std::bad_alloc&) {
         progress.outOfMemory = true;

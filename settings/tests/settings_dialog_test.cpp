@@ -4,7 +4,9 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -135,4 +137,23 @@ TEST_F(SettingsDialogTest, BrowsePutsAConfirmedNameIntoTheSoundFieldAndCancelCha
     EXPECT_FALSE(fs::exists(dir_ / "settings.ini")) << "Browse saved something";
 }
 
+// Text pasted into a one-line field keeps its first line: a line break
+// would otherwise reach the settings file as keys of its own.
+TEST_F(SettingsDialogTest, APasteWithLineBreaksKeepsItsFirstLine) {
+    showActive();
+    for (QLineEdit* field :
+         {dialog_->addressField(), dialog_->soundField(), dialog_->passwordField()}) {
+        for (const char* pasted : {"http://h/x\r\nrefresh=7", "first\nsecond", "one\rtwo"}) {
+            field->clear();
+            QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+            field->setFocus();
+            field->paste();
+            const std::string kept = QString::fromUtf8(pasted).split(QRegularExpression("[\r\n]"))
+                                         .first().toStdString();
+            EXPECT_EQ(field->text().toStdString(), kept) << field->objectName().toStdString();
+        }
+    }
+}
+
 }  // namespace
+

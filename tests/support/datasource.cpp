@@ -59,6 +59,8 @@ const char* modeName(DataSource::Mode mode) {
             return "normal";
         case DataSource::Mode::CloseEarly:
             return "close_early";
+        case DataSource::Mode::Claim:
+            return "claim";
         case DataSource::Mode::Trickle:
             return "trickle";
         case DataSource::Mode::Silent:
@@ -173,6 +175,7 @@ void DataSource::setMode(Mode mode, int param) {
     QJsonObject request{{"mode", modeName(mode)}};
     if (param >= 0) {
         if (mode == Mode::CloseEarly) request["send"] = param;
+        if (mode == Mode::Claim) request["length"] = param;
         if (mode == Mode::Trickle) request["interval_ms"] = param;
         if (mode == Mode::Endless) request["chunk"] = param;
     }

@@ -17,6 +17,7 @@ public:
     enum class Mode {
         Normal,      // status line, headers, the whole body
         CloseEarly,  // claims the whole length, sends `param` body bytes, closes
+        Claim,       // states a length of `param`, sends the whole body, closes
         Trickle,     // headers at once, then one body byte every `param` ms
         Silent,      // reads the request and never answers
         Endless,     // no length, `param`-byte chunks until the client goes away

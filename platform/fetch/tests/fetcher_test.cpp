@@ -339,6 +339,21 @@ TEST_F(FetchTest, ConnectionClosedEarlyDeliversTheBytesReceived) {
     EXPECT_EQ(last, "0123");
 }
 
+// The body is what arrives until the server closes: a stated length that is
+// shorter (zero included) cuts nothing off and fails nothing.
+TEST_F(FetchTest, ReadsToTheEndOfTheConnectionWhateverLengthIsStated) {
+    for (int stated : {0, 4}) {
+        SCOPED_TRACE(stated);
+        source.setBody(200, "0123456789");
+        source.setMode(Mode::Claim, stated);
+        const int before = done;
+        fetch(source.url("/feed"));
+        EXPECT_EQ(done, before + 1);
+        EXPECT_EQ(last, "0123456789");
+    }
+    EXPECT_EQ(errors, 0);
+}
+
 TEST_F(FetchTest, DeliversAnyBodyWholeWhateverTheStatus) {
     std::string history;
     for (int i = 0; history.size() < 300000; ++i)
