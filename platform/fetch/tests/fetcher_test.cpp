@@ -327,7 +327,11 @@ TEST_F(FetchTest, EndlessBodyStopsAtTheCapWithBoundedMemory) {
               << growth / 1024 << " KiB\n";
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(done, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed buffers resident (its quarantine): the
+    // bound holds for the program as it ships.
     EXPECT_LE(growth, static_cast<long long>(2 * cap));
+#endif
 }
 
 TEST_F(FetchTest, ConnectionClosedEarlyDeliversTheBytesReceived) {
