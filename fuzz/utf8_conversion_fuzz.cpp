@@ -13,8 +13,8 @@
 
 namespace {
 
-// Decodes to code points; nullopt where a sequence is cut off or a
-// continuation byte is missing. Code points that cannot be shown become U+FFFD.
+// Decodes to code points; nullopt where a two- or three-byte sequence is cut
+// off or misses a continuation byte. Code points that cannot be shown become U+FFFD.
 std::optional<std::vector<std::uint32_t>> referenceDecode(const std::string& s) {
     std::vector<std::uint32_t> out;
     for (std::size_t i = 0; i < s.size();) {
@@ -31,7 +31,15 @@ std::optional<std::vector<std::uint32_t>> referenceDecode(const std::string& s) 
         } else if (b >> 4 == 0xE) {
             extra = 2;
             cp = b & 0x0F;
-        } else if (b >> 3 == 0x1E) {
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            // A four-byte lead without its three continuation bytes is a stray byte.
+            bool whole = i + 3 < s.size();
+            for (int k = 1; whole && k <= 3; ++k) whole = static_cast<unsigned char>(s[i + k]) >> 6 == 0x2;
+            if (!whole) {
+                out.push_back(0xFFFD);
+                ++i;
+                continue;
+            }
             extra = 3;
             cp = b & 0x07;
         } else {
@@ -46,6 +54,8 @@ std::optional<std::vector<std::uint32_t>> referenceDecode(const std::string& s) 
             cp = cp << 6 | (c & 0x3F);
         }
         if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+        // Characters the text boxes would take for breaks of their own.
+        if (cp == 0x2028 || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1) cp = 0xFFFD;
         out.push_back(cp);
         i += extra + 1;
     }
