@@ -173,10 +173,7 @@ void MainWindow::visitListLinesFromEnd(const LineVisitor& visit) {
 }
 
 void MainWindow::showNewestBlock(const std::string& lines) {
-    util::chooseWrapFor(alertTextBox_, lines + alertTextBox_->toPlainText().toStdString());
-    QTextCursor top(alertTextBox_->document());
-    top.movePosition(QTextCursor::Start);
-    top.insertText(QString::fromStdString(lines));
+    util::insertBoxTextAtTop(alertTextBox_, lines);
 }
 
 void MainWindow::highlight() {

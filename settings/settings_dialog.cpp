@@ -1,11 +1,12 @@
 #include "settings/settings_dialog.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QWindow>
 
 #include "notify/notifier.h"
@@ -43,8 +44,9 @@ std::string toSettingsText(const QString& s) {
 // the usual case (an address or path copied with its line end).
 void keepOneLine(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const qsizetype lineEnd = text.indexOf(QRegularExpression("[\r\n]"));
-        if (lineEnd >= 0) field->setText(text.left(lineEnd));
+        const auto lineEnd = std::find_if(text.begin(), text.end(),
+                                          [](QChar c) { return c == u'\r' || c == u'\n'; });
+        if (lineEnd != text.end()) field->setText(text.left(lineEnd - text.begin()));
     });
 }
 

@@ -66,6 +66,20 @@ Digest digestOf(std::string_view bytes) {
     return finalOf(state);
 }
 
+// The word-boundary search of the text layout scans ahead to the next
+// chance to break: on a run of many kilobytes without one, every displayed
+// line scans the rest of the run, and the cost grows with the square of its
+// length. A box holding such a run wraps anywhere instead.
+bool holdsLongUnbrokenRun(std::string_view text) {
+    constexpr std::size_t kLongestRun = 4096;
+    std::size_t run = 0;
+    for (char c : text) {
+        run = (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '-') ? 0 : run + 1;
+        if (run > kLongestRun) return true;
+    }
+    return false;
+}
+
 // A hidden window has not yet sized its children nor told the box its width:
 // do both now, so hidden text wraps exactly as it will when shown.
 void settleWidth(QPlainTextEdit* box) {
@@ -141,23 +155,12 @@ void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
     }
 }
 
-void chooseWrapFor(QPlainTextEdit* box, std::string_view text) {
-    // The word-boundary search of the text layout scans ahead to the next
-    // chance to break: on a run of many kilobytes without one, every
-    // displayed line scans the rest of the run, and the cost grows with the
-    // square of its length. Such a text wraps anywhere instead.
-    constexpr std::size_t kLongestRun = 4096;
-    std::size_t run = 0;
-    bool unbroken = false;
-    for (char c : text) {
-        run = (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '-') ? 0 : run + 1;
-        if (run > kLongestRun) {
-            unbroken = true;
-            break;
-        }
-    }
-    const auto mode = unbroken ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (box->wordWrapMode() != mode) box->setWordWrapMode(mode);
+void insertBoxTextAtTop(QPlainTextEdit* box, const std::string& text) {
+    // The box only grows here: once it holds an unbroken run it keeps it.
+    if (holdsLongUnbrokenRun(text)) box->setWordWrapMode(QTextOption::WrapAnywhere);
+    QTextCursor top(box->document());
+    top.movePosition(QTextCursor::Start);
+    top.insertText(QString::fromStdString(text));
 }
 
 void setBoxText(QPlainTextEdit* box, std::string text) {
@@ -173,7 +176,9 @@ void setBoxText(QPlainTextEdit* box, std::string text) {
     }
     text.resize(out);
 
-    chooseWrapFor(box, text);
+    const auto wrap = holdsLongUnbrokenRun(text) ? QTextOption::WrapAnywhere
+                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (box->wordWrapMode() != wrap) box->setWordWrapMode(wrap);
     // The boxes are read-only: keeping undo steps would only cost memory.
     box->document()->setUndoRedoEnabled(false);
     TextMemory* memory = memoryOf(box);

@@ -22,15 +22,16 @@ std::string displayedLine(QPlainTextEdit* box, int index);
 void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
                                 const std::function<bool(const std::string& line)>& visit);
 
-// Picks how the box wraps `text`, its whole text: at word boundaries, or,
-// when a run of many kilobytes has no chance to break (which the text
-// layout handles in time growing with the square of the run), anywhere.
-// setBoxText does this itself; a box changed otherwise calls it.
-void chooseWrapFor(QPlainTextEdit* box, std::string_view text);
-
 // Replaces the box's text; CR LF, a lone CR and a lone LF all end a line.
 // A text that extends the one the box was last given here is appended
 // rather than rebuilt, so the box's text must change through this alone.
+// A text with a run of many kilobytes that has no chance to break (which
+// the text layout handles in time growing with the square of the run)
+// makes the box wrap anywhere instead of at word boundaries.
 void setBoxText(QPlainTextEdit* box, std::string text);
+
+// Puts `text` above the box's text, for a box whose text only ever grows;
+// the same wrapping rule applies.
+void insertBoxTextAtTop(QPlainTextEdit* box, const std::string& text);
 
 }  // namespace util
