@@ -12,6 +12,7 @@
 #include "platform/shell/end_signals.h"
 #include "platform/shell/session_bus.h"
 #include "settings/settings_dialog.h"
+#include "util/handler_guard.h"
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     // way "Exit" does, but without asking the main window.
     platform::EndSignals endSignals;
     QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
-                     [&application] { application.requestEnd(); });
+                     util::guarded([&application] { application.requestEnd(); }));
 
     // The three windows, in this order, and the notifier, each kept until
     // the end. Loading the settings hands the notifier its address and period.

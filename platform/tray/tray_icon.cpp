@@ -6,15 +6,23 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "util/handler_guard.h"
+
 namespace platform {
 
 TrayIcon::TrayIcon(QWidget* window)
     : QObject(window), window_(window), icon_(new QSystemTrayIcon(this)) {
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        // Only the plain left click is ours; a double click's second press,
-        // the middle button and the context request do nothing here.
-        if (r == QSystemTrayIcon::Trigger && onClick) onClick();
-    });
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            util::guarded([this](QSystemTrayIcon::ActivationReason r) {
+                // Left clicks are ours. A click that follows the last one within
+                // the double-click time (say, right after minimising the window
+                // the last click showed) comes as a double click: it is a click
+                // all the same. The middle button and the context request do
+                // nothing here.
+                const bool leftClick =
+                    r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick;
+                if (leftClick && onClick) onClick();
+            }));
     window_->installEventFilter(this);
 }
 
@@ -50,11 +58,11 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
         window_->isMinimized()) {
         // Hide once the state change has been dealt with; showWindow brings
         // the window back in its normal state.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, util::guarded([this] {
             if (!window_->isMinimized()) return;
             hideWindow();
             icon_->setVisible(true);
-        });
+        }));
     }
     return QObject::eventFilter(watched, event);
 }
