@@ -99,6 +99,7 @@ void Fetcher::complete(const std::shared_ptr<Running>& running) {
 
     const HttpGetThread& transfer = running->transfer;
     if (transfer.succeeded()) {
+        lastFullLength_ = transfer.fullLength();
         if (auto handler = onResponse) handler(this, transfer.response());
     } else {
         if (auto handler = onFailure) handler(this);
