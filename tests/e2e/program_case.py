@@ -18,9 +18,15 @@ class ProgramCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.bed = Bed().start()
-        if cls.with_sound:
-            cls.bed.start_sound()
-        cls.source = DataSource() if cls.with_source else None
+        cls.source = None
+        # A class whose set-up fails gets no tear-down: end what was started.
+        try:
+            if cls.with_sound:
+                cls.bed.start_sound()
+            cls.source = DataSource() if cls.with_source else None
+        except BaseException:
+            cls.bed.stop()
+            raise
 
     @classmethod
     def tearDownClass(cls):
