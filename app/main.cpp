@@ -5,12 +5,14 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/pictures.h"
 #include "notify/notifier.h"
 #include "notify/web_source.h"
 #include "platform/fetch/fetcher.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/end_signals.h"
 #include "platform/shell/session_bus.h"
+#include "platform/shell/settings_folder.h"
 #include "settings/settings_dialog.h"
 #include "views/message_list_window.h"
 
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     app::Application application(argc, argv);
+    // The installed desktop entry's name: the Wayland app id and the tray item's id.
+    application.setDesktopFileName("veltrask");
+    // Windows without an icon of their own show the program's.
+    application.setWindowIcon(app::mainIconPicture());
     // The end of the session (or a terminal's signal) ends the program the
     // way "Exit" does, but without asking the main window.
     platform::EndSignals endSignals;
@@ -37,7 +43,8 @@ int main(int argc, char** argv) {
     auto* messageList = new views::MessageListWindow;
     auto* notifier = new notify::Notifier(*mainWindow, std::make_unique<notify::WebSource>());
     auto* settingsDialog =
-        new settings::SettingsDialog(mainWindow->applicationDirectory(), *notifier);
+        new settings::SettingsDialog(platform::settingsFolder(mainWindow->applicationDirectory()),
+                                     *notifier);
     mainWindow->setOtherWindows(*messageList, *settingsDialog);
     application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
 

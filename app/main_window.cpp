@@ -46,6 +46,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     trayIcon_ = new platform::TrayIcon(this);
     trayIcon_->setIcon(trayIconPicture());
     trayIcon_->setMenu(trayMenu_);
+    trayIcon_->setToolTip(windowTitle());
     trayIcon_->onClick = [this] { showFromTray(); };
     trayIcon_->setIconVisible(true);
 

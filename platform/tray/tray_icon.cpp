@@ -30,6 +30,10 @@ void TrayIcon::setMenu(QMenu* menu) {
     icon_->setContextMenu(menu);
 }
 
+void TrayIcon::setToolTip(const QString& text) {
+    icon_->setToolTip(text);
+}
+
 void TrayIcon::setIconVisible(bool visible) {
     icon_->setVisible(visible);
 }

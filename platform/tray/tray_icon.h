@@ -21,6 +21,7 @@ public:
 
     void setIcon(const QIcon& icon);
     void setMenu(QMenu* menu);
+    void setToolTip(const QString& text);
     // Puts the icon into the notification area or takes it out.
     void setIconVisible(bool visible);
 
