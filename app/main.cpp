@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/shell/end_signals.h"
 #include "platform/shell/session_bus.h"
 #include "platform/shell/settings_folder.h"
+#include "platform/tray/tray_host.h"
 #include "settings/settings_dialog.h"
 #include "views/message_list_window.h"
 
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     platform::EndSignals endSignals;
     QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
                      [&application] { application.requestEnd(); });
+
+    // At login the panel may come after the program: the tray icon waits,
+    // a bounded time, for a tray host to be there.
+    if (!application.endRequested()) platform::waitForTrayHost(std::chrono::seconds(15));
 
     // The three windows, in this order, and the notifier, each kept until
     // the end. Loading the settings hands the notifier its address and period.

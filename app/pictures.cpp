@@ -43,7 +43,9 @@ QIcon trayIconPicture() {
     // Every size up to 256 px, so that a bar at scale 2 or more draws it sharp.
     QIcon icon;
     for (int size : kIconSizes) icon.addPixmap(warningTriangle(size, kTrayBlue));
-    return icon;
+    // Installed, the icon theme holds the same picture under the program's
+    // name: a tray host that draws icons by name then picks its own size.
+    return QIcon::hasThemeIcon("veltrask") ? QIcon::fromTheme("veltrask", icon) : icon;
 }
 
 QImage programIconImage(int size) {

@@ -1,19 +1,33 @@
 #include "platform/tray/tray_icon.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/tray/tray_host.h"
+
 namespace platform {
 
 TrayIcon::TrayIcon(QWidget* window)
-    : QObject(window), window_(window), icon_(new QSystemTrayIcon(this)) {
+    : QObject(window),
+      window_(window),
+      // Asked before the icon exists, as the toolkit asks when it makes it.
+      statusNotifierItem_(statusNotifierHostRegistered()),
+      icon_(new QSystemTrayIcon(this)) {
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        // Only the plain left click is ours; a double click's second press,
-        // the middle button and the context request do nothing here.
+        // The plain left click shows the window; a double click's second
+        // press does nothing. A host that draws no menu of its own sends the
+        // context request (right click) or the secondary activation (middle
+        // click) instead: the menu opens at the pointer then.
         if (r == QSystemTrayIcon::Trigger && onClick) onClick();
+        if (r == QSystemTrayIcon::Context ||
+            (r == QSystemTrayIcon::MiddleClick && statusNotifierItem_)) {
+            popUpMenuAtPointer();
+        }
     });
     window_->installEventFilter(this);
 }
@@ -36,6 +50,17 @@ void TrayIcon::setToolTip(const QString& text) {
 
 void TrayIcon::setIconVisible(bool visible) {
     icon_->setVisible(visible);
+}
+
+void TrayIcon::popUpMenuAtPointer() {
+    QMenu* menu = icon_->contextMenu();
+    // The X tray's right click has opened the menu already. Only X11 (and
+    // XWayland) lets a program put a menu where it likes.
+    if (menu == nullptr || menu->isVisible() || !QGuiApplication::platformName().startsWith("xcb")) {
+        return;
+    }
+    menu->popup(QCursor::pos());
+    menu->activateWindow();
 }
 
 void TrayIcon::showWindow() {
