@@ -11,6 +11,7 @@
 #include "notify/web_source.h"
 #include "platform/fetch/fetcher.h"
 #include "platform/instance/single_instance_guard.h"
+#include "platform/shell/display_server.h"
 #include "platform/shell/end_signals.h"
 #include "platform/shell/session_bus.h"
 #include "platform/shell/settings_folder.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     // The end of the session may come at any moment, start-up included.
     platform::EndSignals::catchEarly();
     platform::keepFromStartingASessionBus();
+    platform::preferXWayland();
     // A file-size limit must turn an oversized write into a write error the
     // settings file routine reports, not into the end of the program.
     std::signal(SIGXFSZ, SIG_IGN);
