@@ -134,8 +134,10 @@ class XfceBed(SessionBusMixin, Bed):
         wait_for(lambda: self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
         return self
 
-    def start_panel(self):
-        self._spawn(["xfce4-panel", "--sm-client-disable"])
+    def start_panel(self, scale=1):
+        env = dict(self.env, GDK_SCALE=str(scale))
+        self.procs.append(subprocess.Popen(["xfce4-panel", "--sm-client-disable"], env=env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         host = wait_for(lambda: (self.busctl("get-property", *WATCHER, "IsStatusNotifierHostRegistered")
                                  or "").strip() == "b true", timeout=20)
         if not host:
@@ -147,6 +149,7 @@ class SwayBed(SessionBusMixin, Bed):
     as an unprivileged user, as sway requires. Its bar (swaybar, the tray
     host) comes when start_bar() is called."""
 
+    scale = 1  # the output's scale: 2 for a HiDPI screen
     user_prefix = ("setpriv", f"--reuid={UNPRIVILEGED[0]}", f"--regid={UNPRIVILEGED[1]}",
                    "--clear-groups", "--")
 
@@ -164,7 +167,7 @@ class SwayBed(SessionBusMixin, Bed):
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
             f.write("xwayland enable\n"
-                    "output HEADLESS-1 resolution 1280x800\n"
+                    f"output HEADLESS-1 resolution 1280x800 scale {self.scale}\n"
                     f"exec sh -c 'printf \"%s\\n%s\\n%s\\n\" \"$WAYLAND_DISPLAY\" \"$DISPLAY\" "
                     f"\"$SWAYSOCK\" > {report}.tmp && mv {report}.tmp {report}'\n"
                     # The bar is started by the test, on its own process id.
