@@ -50,7 +50,11 @@ void makeFolders(const std::string& folder) {
 }  // namespace
 
 std::string chooseSettingsFolder(const SettingsFolderFacts& facts) {
-    if (facts.applicationDirectoryWritable || facts.settingsFileBesideWritable) {
+    // The system's program folders are the package manager's, even for root who may write them.
+    const bool systemFolder = facts.applicationDirectory == "/usr/bin/" ||
+                              facts.applicationDirectory == "/usr/local/bin/" ||
+                              facts.applicationDirectory == "/bin/";
+    if (!systemFolder && (facts.applicationDirectoryWritable || facts.settingsFileBesideWritable)) {
         return facts.applicationDirectory;
     }
     if (absolute(facts.xdgConfigHome)) return withSlash(facts.xdgConfigHome) + kFolderName;

@@ -15,7 +15,8 @@ struct SettingsFolderFacts {
 
 // The folder, with its trailing "/", that holds settings.ini. A copy that
 // may write its own folder, or its own settings file there, keeps the file
-// beside it (a portable copy); an installed one, as in /usr/bin, uses
+// beside it (a portable copy); an installed one, in a folder it may not
+// write or in a system program folder (/usr/bin, /usr/local/bin, /bin) uses
 // $XDG_CONFIG_HOME/veltrask/ (an absolute value only), else
 // ~/.config/veltrask/. With neither a home folder nor a usable
 // XDG_CONFIG_HOME it stays beside the executable.

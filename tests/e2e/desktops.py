@@ -136,12 +136,22 @@ class XfceBed(SessionBusMixin, Bed):
 
     def start_panel(self, scale=1):
         env = dict(self.env, GDK_SCALE=str(scale))
-        self.procs.append(subprocess.Popen(["xfce4-panel", "--sm-client-disable"], env=env,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        panel = subprocess.Popen(["xfce4-panel", "--sm-client-disable"], env=env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(panel)
         host = wait_for(lambda: (self.busctl("get-property", *WATCHER, "IsStatusNotifierHostRegistered")
                                  or "").strip() == "b true", timeout=20)
         if not host:
             raise RuntimeError("the panel registered no tray host")
+        return panel
+
+    def stop_panel(self, panel):
+        """Ends the panel; its tray plugin and watcher go with it."""
+        panel.terminate()
+        panel.wait(timeout=10)
+        self.procs.remove(panel)
+        if not wait_for(lambda: self.busctl("status", WATCHER[0]) is None, timeout=10):
+            raise RuntimeError("the panel's tray watcher outlived it")
 
 
 class SwayBed(SessionBusMixin, Bed):

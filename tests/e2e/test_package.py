@@ -1,6 +1,6 @@
 """The Debian package: installed with apt on this machine, run from
-/usr/bin as an unprivileged user on the openbox bed, then removed. An
-installed copy keeps its settings in the user's configuration folder."""
+/usr/bin, then removed. An installed copy keeps its settings in the user's
+configuration folder and gives tray hosts its icon's name."""
 import glob
 import os
 import subprocess
@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 from bed import Bed, wait_for
+from desktops import XfceBed
 from program_case import main
 
 PACKAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "packages")
@@ -28,26 +29,29 @@ class PackageTest(unittest.TestCase):
         debs = sorted(glob.glob(os.path.join(PACKAGES, "veltrask_*_amd64.deb")))
         if not debs:
             raise RuntimeError("no package in build/packages: run scripts/package.sh")
-        cls.deb = os.path.abspath(debs[-1])
-        cls.bed = Bed().start()
+        r = apt("install", "--no-install-recommends", os.path.abspath(debs[-1]))
+        if r.returncode != 0:
+            apt("purge", "veltrask")
+            raise RuntimeError("apt could not install the package:\n" + r.stderr)
 
     @classmethod
     def tearDownClass(cls):
-        cls.bed.stop()
+        r = apt("purge", "veltrask")
+        assert r.returncode == 0 and not os.path.exists("/usr/bin/veltrask"), r.stderr
 
     def setUp(self):
         self.running = []
+        self.beds = []
 
     def tearDown(self):
         for p in self.running:
             if p.poll() is None:
                 p.kill()
                 p.wait()
-        apt("remove", "veltrask")
+        for bed in self.beds:
+            bed.stop()
 
-    def test_installed_with_apt_it_runs_for_a_user_with_settings_in_the_config_folder(self):
-        r = apt("install", "--no-install-recommends", self.deb)
-        self.assertEqual(r.returncode, 0, r.stderr)
+    def test_installs_the_program_its_menu_and_autostart_entries_and_icons(self):
         self.assertTrue(os.access("/usr/bin/veltrask", os.X_OK))
         for entry in ("/usr/share/applications/veltrask.desktop", "/etc/xdg/autostart/veltrask.desktop"):
             v = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
@@ -56,13 +60,16 @@ class PackageTest(unittest.TestCase):
             self.assertTrue(os.path.exists(f"/usr/share/icons/hicolor/{size}x{size}/apps/veltrask.png"))
         self.assertTrue(os.path.exists("/usr/share/icons/hicolor/scalable/apps/veltrask.svg"))
 
-        home = tempfile.mkdtemp(prefix="home-", dir=self.bed.tmp)
-        os.chmod(self.bed.tmp, 0o755)
+    def test_run_by_a_user_it_keeps_its_settings_in_the_users_config_folder(self):
+        bed = Bed().start()
+        self.beds.append(bed)
+        home = tempfile.mkdtemp(prefix="home-", dir=bed.tmp)
+        os.chmod(bed.tmp, 0o755)
         os.chown(home, *UNPRIVILEGED)
         env = {"HOME": home, "XDG_CONFIG_HOME": "", "XDG_RUNTIME_DIR": home}
-        p = self.bed.launch("/usr/bin/veltrask", extra_env=env, prefix=AS_USER)
+        p = bed.launch("/usr/bin/veltrask", extra_env=env, prefix=AS_USER)
         self.running.append(p)
-        self.assertIsNotNone(self.bed.tray_icon("veltrask", timeout=20), "no tray icon")
+        self.assertIsNotNone(bed.tray_icon("veltrask", timeout=20), "no tray icon")
         ini = os.path.join(home, ".config", "veltrask", "settings.ini")
         self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=10), "no settings file in ~/.config")
         self.assertEqual(os.stat(ini).st_uid, UNPRIVILEGED[0])
@@ -72,9 +79,20 @@ class PackageTest(unittest.TestCase):
         p.terminate()
         self.assertEqual(p.wait(timeout=10), 0)
 
-        r = apt("remove", "veltrask")
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertFalse(os.path.exists("/usr/bin/veltrask"))
+    def test_a_status_notifier_host_gets_the_icons_name(self):
+        bed = XfceBed().start()
+        self.beds.append(bed)
+        bed.start_panel()
+        # Run by root, an installed copy still keeps its settings out of /usr/bin.
+        p = bed.launch("/usr/bin/veltrask")
+        self.running.append(p)
+        item = bed.item_of(p.pid)
+        self.assertIsNotNone(item)
+        self.assertEqual(bed.item_property(item, "IconName"), "veltrask")
+        p.terminate()
+        self.assertEqual(p.wait(timeout=10), 0)
+        self.assertTrue(os.path.exists(os.path.join(bed.env["XDG_CONFIG_HOME"], "veltrask", "settings.ini")))
+        self.assertFalse(os.path.exists("/usr/bin/settings.ini"))
 
 
 if __name__ == "__main__":

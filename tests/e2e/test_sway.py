@@ -87,8 +87,13 @@ class SwayTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: (self.main_window() or [None])[0] == "2", timeout=10),
                         "the alert left the window on the other workspace")
 
-        # swaybar draws no menu: its right click sends ContextMenu, and the
-        # program opens its own menu at the pointer. "Exit" ends it with code 0.
+        # swaybar draws no menu: its middle click sends SecondaryActivate and
+        # its right click ContextMenu, and the program opens its own menu at
+        # the pointer. "Exit" ends it with code 0.
+        self.assertTrue(self.bed.item_call(item, "SecondaryActivate", 1270, 790))
+        self.assertIsNotNone(wait_for(self.menu, timeout=5), "SecondaryActivate opened no menu")
+        self.bed.key_active("Escape")
+        self.assertTrue(wait_for(lambda: self.menu() is None, timeout=5))
         self.assertTrue(self.bed.item_call(item, "ContextMenu", 1270, 790))
         menu = wait_for(self.menu, timeout=5)
         self.assertIsNotNone(menu, "ContextMenu opened no menu")

@@ -27,12 +27,15 @@ class XfceTest(unittest.TestCase):
 
     def setUp(self):
         self.running = []
+        self.panel = None
 
     def tearDown(self):
         for p in self.running:
             if p.poll() is None:
                 p.kill()
                 p.wait()
+        if self.panel:
+            self.bed.stop_panel(self.panel)
 
     def main_window(self):
         return self.bed.window_by_title(MAIN_TITLE)
@@ -47,7 +50,7 @@ class XfceTest(unittest.TestCase):
         # Up and waiting: connected to the bus, with no tray host there yet.
         self.assertTrue(wait_for(lambda: self.bed.bus_peers_of(p.pid), timeout=10))
         self.assertEqual(self.bed.tray_items(), [])
-        self.bed.start_panel()
+        self.panel = self.bed.start_panel()
 
         item = self.bed.item_of(p.pid)
         self.assertIsNotNone(item, "the icon never reached the panel as a status notifier item")
@@ -83,6 +86,22 @@ class XfceTest(unittest.TestCase):
         self.assertTrue(self.bed.menu_click(item, entries["Exit"]))
         self.assertEqual(p.wait(timeout=10), 0)
         self.assertTrue(wait_for(lambda: self.bed.item_of(p.pid, timeout=0) is None, timeout=5))
+
+    def test_with_no_tray_host_in_time_the_icon_is_made_anyway_and_embedded_later(self):
+        exe = self.bed.install_program(BINARY)
+        p = self.bed.launch(exe)
+        self.running.append(p)
+        started = time.monotonic()
+        # The wait is bounded: then the program makes its windows and icon
+        # with no host there (an X tray icon, the toolkit's choice), and loads
+        # its settings, which writes the settings file.
+        ini = os.path.join(os.path.dirname(exe), "settings.ini")
+        self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=30), "start-up never went on")
+        self.assertGreater(time.monotonic() - started, 10, "start-up did not wait for a tray host")
+        self.panel = self.bed.start_panel()
+        self.assertIsNotNone(self.bed.tray_icon("veltrask", timeout=10), "the panel did not embed it")
+        self.assertEqual(self.bed.tray_items(), [])
+        self.assertIsNone(p.poll())
 
 
 if __name__ == "__main__":

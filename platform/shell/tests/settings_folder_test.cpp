@@ -31,6 +31,13 @@ TEST(SettingsFolder, PortableCopiesKeepTheFileBesideThemInstalledOnesUseTheConfi
                                             c.xdgConfigHome, c.home};
         EXPECT_EQ(platform::chooseSettingsFolder(facts), c.folder) << c.what;
     }
+    // Run by root, a copy in a system program folder may write there, and still does not.
+    for (const char* system : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+        platform::SettingsFolderFacts facts{system, true, true, "", "/root"};
+        EXPECT_EQ(platform::chooseSettingsFolder(facts), "/root/.config/veltrask/") << system;
+    }
+    platform::SettingsFolderFacts nearby{"/usr/bin/tools/", true, false, "", "/root"};
+    EXPECT_EQ(platform::chooseSettingsFolder(nearby), "/usr/bin/tools/");
 }
 
 TEST(SettingsFolder, AFolderThisProcessMayWriteKeepsTheFileBesideTheExecutable) {
