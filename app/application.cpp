@@ -14,15 +14,7 @@ Application::Application(int& argc, char** argv)
     // Closing windows never ends the program; only "Exit" or the end of the session does.
     setQuitOnLastWindowClosed(false);
     setApplicationName(QString::fromStdString(title_));
-}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        showError(std::current_exception());
-        return true;
-    }
+    util::setHandlerErrorReporter(&Application::showError);
 }
 
 void Application::requestEnd() {
@@ -39,11 +31,12 @@ void Application::showError(std::exception_ptr error) {
     } catch (...) {
         message = "Unknown error";
     }
-    if (endRequested_) {
-        std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
+    Application* self = application();
+    if (!self || self->endRequested_) {
+        std::fprintf(stderr, "%s: %s\n", self ? self->title_.c_str() : "", message.c_str());
         return;
     }
-    platform::showErrorBox(title_, message);
+    platform::showErrorBox(self->title_, message);
 }
 
 Application* application() {

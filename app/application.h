@@ -3,28 +3,25 @@
 #include <QApplication>
 #include <exception>
 #include <string>
+#include <utility>
+
+#include "util/handler_guard.h"
 
 namespace app {
 
 // The application object. Every error raised inside a handler ends that
-// handler and lands here, in one place, where the error box shows it; then
-// the program goes on.
+// handler at its boundary (util::guarded) and lands here, in one place,
+// where the error box shows it; then the program goes on.
 class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
 
-    bool notify(QObject* receiver, QEvent* event) override;
-
     // Runs a start-up step the way a handler runs: an error it raises is
     // shown in the error box and start-up goes on.
     template <typename Step>
     void runStep(Step&& step) {
-        try {
-            step();
-        } catch (...) {
-            showError(std::current_exception());
-        }
+        util::runGuarded(std::forward<Step>(step));
     }
 
     // Ends the program with code 0 as soon as it can: any event loop that
@@ -40,7 +37,7 @@ public:
     const std::string& executablePath() const { return executablePath_; }
 
 private:
-    void showError(std::exception_ptr error);
+    static void showError(std::exception_ptr error);
 
     std::string executablePath_;
     std::string title_;

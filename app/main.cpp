@@ -17,6 +17,7 @@
 #include "platform/shell/settings_folder.h"
 #include "platform/tray/tray_host.h"
 #include "settings/settings_dialog.h"
+#include "util/handler_guard.h"
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     // way "Exit" does, but without asking the main window.
     platform::EndSignals endSignals;
     QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
-                     [&application] { application.requestEnd(); });
+                     util::guarded([&application] { application.requestEnd(); }));
 
     // At login the panel may come after the program: the tray icon waits,
     // a bounded time, for a tray host to be there.

@@ -25,6 +25,7 @@
 #include "platform/tray/tray_icon.h"
 #include "settings/settings_dialog.h"
 #include "util/app_error.h"
+#include "util/handler_guard.h"
 #include "util/scroll_to_end.h"
 #include "util/text_box_lines.h"
 #include "views/message_list_window.h"
@@ -90,7 +91,7 @@ void MainWindow::buildControls() {
     printButton_->setIcon(QIcon(printerPicture()));
     printButton_->setIconSize(QSize(17, 17));
     printButton_->setToolTip(QString::fromUtf8("Εκτύπωση"));
-    connect(printButton_, &QToolButton::clicked, this, [this] { print(); });
+    connect(printButton_, &QToolButton::clicked, this, util::guarded([this] { print(); }));
 
     alertTextBox_ = new QPlainTextEdit(this);
     alertTextBox_->setObjectName("alertTextBox");
@@ -112,12 +113,14 @@ void MainWindow::buildTrayMenu() {
     // a child menu with it, but the tray menu must stay usable.
     trayMenu_ = new QMenu;
     trayMenu_->setObjectName("trayMenu");
-    connect(trayMenu_->addAction("Messages list"), &QAction::triggered, this,
-            [this] { showMessageList(); });
-    connect(trayMenu_->addAction("Settings"), &QAction::triggered, this,
-            [this] { openSettings(); });
-    connect(trayMenu_->addAction("About"), &QAction::triggered, this, [this] { showAbout(); });
-    connect(trayMenu_->addAction("Exit"), &QAction::triggered, this, [this] { exitProgram(); });
+    const auto addEntry = [this](const char* caption, void (MainWindow::*handler)()) {
+        connect(trayMenu_->addAction(caption), &QAction::triggered, this,
+                util::guarded([this, handler] { (this->*handler)(); }));
+    };
+    addEntry("Messages list", &MainWindow::showMessageList);
+    addEntry("Settings", &MainWindow::openSettings);
+    addEntry("About", &MainWindow::showAbout);
+    addEntry("Exit", &MainWindow::exitProgram);
 }
 
 void MainWindow::startUp() {

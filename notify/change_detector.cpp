@@ -2,9 +2,9 @@
 
 namespace notify {
 
-bool ChangeDetector::takeResponse(const std::string& response) {
-    if (response.size() == previousLength_) return false;
-    previousLength_ = response.size();
+bool ChangeDetector::takeLength(std::uint64_t length) {
+    if (length == previousLength_) return false;
+    previousLength_ = length;
     return true;
 }
 

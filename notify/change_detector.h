@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace notify {
@@ -13,11 +13,14 @@ class ChangeDetector {
 public:
     // True when the response's length in bytes differs from the previous
     // response's; the response then becomes the previous one.
-    bool takeResponse(const std::string& response);
-    std::size_t previousLength() const { return previousLength_; }
+    bool takeResponse(const std::string& response) { return takeLength(response.size()); }
+    // The same, for a response known by its whole length (of which only a
+    // part may have been kept).
+    bool takeLength(std::uint64_t length);
+    std::uint64_t previousLength() const { return previousLength_; }
 
 private:
-    std::size_t previousLength_ = 0;
+    std::uint64_t previousLength_ = 0;
 };
 
 }  // namespace notify

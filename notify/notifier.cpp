@@ -12,7 +12,9 @@ Notifier::Notifier(AlertView& view, std::unique_ptr<ResponseSource> source)
     : view_(view),
       source_(std::move(source)),
       timer_(std::make_unique<platform::PollTimer>(kStartPeriodMs)) {
-    source_->setResponseHandler([this](const std::string& response) { onResponse(response); });
+    source_->setResponseHandler([this](const std::string& response, std::uint64_t fullLength) {
+        onResponse(response, fullLength);
+    });
     timer_->onTick = [this] { onTick(); };
 }
 
@@ -39,9 +41,14 @@ void Notifier::onTick() {
 }
 
 void Notifier::onResponse(const std::string& response) {
-    // Every response takes the highlight off; only news puts it back.
+    onResponse(response, response.size());
+}
+
+void Notifier::onResponse(const std::string& response, std::uint64_t fullLength) {
+    // Every response takes the highlight off; only news puts it back. The
+    // whole length decides, also when only the last part was kept.
     view_.clearHighlight();
-    if (!changes_.takeResponse(response)) return;
+    if (!changes_.takeLength(fullLength)) return;
     alert(response);
 }
 

@@ -41,6 +41,8 @@ public:
     // Handlers: a tick of the poll timer, a response from the source.
     void onTick();
     void onResponse(const std::string& response);
+    // A response of which only the last part may have been kept.
+    void onResponse(const std::string& response, std::uint64_t fullLength);
 
 private:
     void alert(const std::string& response);

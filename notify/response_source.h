@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -7,10 +8,13 @@ namespace notify {
 
 // Where the notifier's responses come from. A fetch asked for while another
 // one runs is dropped. A fetch that brings a body hands it to the response
-// handler on the user-interface thread; one that fails hands over nothing.
+// handler on the user-interface thread, with the body's whole length (a body
+// too long to keep whole comes as its last part); one that fails hands over
+// nothing.
 class ResponseSource {
 public:
-    using ResponseHandler = std::function<void(const std::string& response)>;
+    using ResponseHandler =
+        std::function<void(const std::string& response, std::uint64_t fullLength)>;
 
     virtual ~ResponseSource() = default;
 
@@ -20,8 +24,9 @@ public:
     void setResponseHandler(ResponseHandler handler) { handler_ = std::move(handler); }
 
 protected:
-    void deliver(const std::string& response) {
-        if (handler_) handler_(response);
+    void deliver(const std::string& response) { deliver(response, response.size()); }
+    void deliver(const std::string& response, std::uint64_t fullLength) {
+        if (handler_) handler_(response, fullLength);
     }
 
 private:

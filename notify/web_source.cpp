@@ -5,8 +5,8 @@
 namespace notify {
 
 WebSource::WebSource() : fetcher_(std::make_unique<platform::Fetcher>()) {
-    fetcher_->onResponse = [this](platform::Fetcher*, const std::string& response) {
-        deliver(response);
+    fetcher_->onResponse = [this](platform::Fetcher* fetcher, const std::string& response) {
+        deliver(response, fetcher->fullLength());
     };
 }
 

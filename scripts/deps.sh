@@ -14,7 +14,7 @@ packages=(
   libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 libcanberra-pulse ca-certificates xdg-utils
   fonts-dejavu-core
   # desktop test bed
-  xvfb xauth x11-utils openbox trayer xdotool imagemagick xclip
+  xvfb xauth x11-utils openbox trayer xdotool wmctrl imagemagick xclip
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
   python3 procps curl

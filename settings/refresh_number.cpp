@@ -54,8 +54,58 @@ std::uint32_t pollPeriodMs(const std::string& refreshText) {
     return static_cast<std::uint32_t>(refreshNumber(refreshText)) * 1000u;
 }
 
+namespace {
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+bool mayNotStandInATarget(unsigned char c) {
+    return c <= 0x20 || c >= 0x7F;
+}
+
+// Where the path begins: the first "/" after the scheme's "//", or the
+// first "/" of an address written without a scheme. The server name before
+// it is left as written.
+std::size_t targetStart(const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t from = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t slash = address.find('/', from);
+    return slash == std::string::npos ? address.size() : slash;
+}
+
+}  // namespace
+
 std::string requestAddress(const std::string& dataSource, const std::string& password) {
-    return dataSource + "?extpassword=" + password;
+    const std::size_t start = targetStart(dataSource);
+    std::string out = dataSource.substr(0, start);
+    out.reserve(dataSource.size() + 13 + 3 * password.size());
+    for (std::size_t i = start; i < dataSource.size(); ++i) {
+        const auto c = static_cast<unsigned char>(dataSource[i]);
+        if (mayNotStandInATarget(c)) {
+            appendEscaped(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += "?extpassword=";
+    for (const char ch : password) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c)) {
+            out += ch;
+        } else {
+            appendEscaped(out, c);
+        }
+    }
+    return out;
 }
 
 }  // namespace settings

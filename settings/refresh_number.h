@@ -15,7 +15,12 @@ std::int32_t refreshNumber(const std::string& text);
 std::uint32_t pollPeriodMs(const std::string& refreshText);
 
 // The address every request asks for: the data source address, then
-// "?extpassword=" and the password, joined as they are.
+// "?extpassword=" and the password. The password is percent-encoded but for
+// letters, digits and "-._~", so that no byte of it changes what the server
+// reads ("&", "+", "#", "%", a space). In the address's path and query only
+// the bytes that may not stand in a request line are encoded (space, control
+// bytes, DEL and bytes from 0x80): what its owner wrote, escapes included,
+// goes out as written. A password of letters and digits goes out unchanged.
 std::string requestAddress(const std::string& dataSource, const std::string& password);
 
 }  // namespace settings

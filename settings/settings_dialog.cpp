@@ -1,22 +1,26 @@
 #include "settings/settings_dialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QWindow>
 
 #include "notify/notifier.h"
 #include "platform/password/password.h"
 #include "platform/shell/window_look.h"
+#include "platform/shell/task_bar.h"
 #include "platform/shell/window_place.h"
 #include "settings/refresh_number.h"
 #include "settings/settings_location.h"
 #include "settings/spin_field.h"
 #include "util/app_error.h"
+#include "util/handler_guard.h"
 #include "util/settings_file.h"
 
 namespace settings {
@@ -25,11 +29,55 @@ namespace {
 constexpr unsigned char kRead = 1;
 constexpr unsigned char kWrite = 0;
 
+constexpr int kLabelMargin = 2;
+constexpr int kSmallestLabelPixels = 8;
+
 QLabel* label(QWidget* parent, const char* text, QRect place, bool rightAligned) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromUtf8(text));
     l->setGeometry(place);
     l->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return l;
+}
+
+// The room a label may take: a right-aligned one keeps its right edge and
+// may grow to the left margin, a left-aligned one keeps its start and may
+// grow to the right margin.
+int roomFor(const QLabel* l) {
+    const QRect place = l->geometry();
+    return (l->alignment() & Qt::AlignRight)
+               ? place.right() + 1 - kLabelMargin
+               : l->parentWidget()->width() - kLabelMargin - place.left();
+}
+
+// Fixed places were measured for a narrow font that many desktops lack. Each
+// label takes the width its text needs in the font at hand; should one not
+// fit its room even so, all labels step down together to the largest size
+// at which every one fits, so they keep one look.
+void fitLabels(const std::vector<QLabel*>& labels) {
+    QFont font = labels.front()->font();
+    const int startPixels = font.pixelSize() > 0 ? font.pixelSize() : 11;
+    for (int pixels = startPixels; pixels >= kSmallestLabelPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const bool allFit = std::all_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+            return metrics.horizontalAdvance(l->text()) + 1 <= roomFor(l);
+        });
+        if (allFit) break;
+    }
+    const QFontMetrics metrics(font);
+    for (QLabel* l : labels) {
+        const int width = std::min(metrics.horizontalAdvance(l->text()) + 1, roomFor(l));
+        QRect place = l->geometry();
+        if (l->alignment() & Qt::AlignRight) {
+            place.setLeft(place.right() + 1 - std::max(width, place.width()));
+        } else {
+            place.setWidth(std::max(width, place.width()));
+        }
+        place.setHeight(std::max(place.height(), metrics.height()));
+        l->setFont(font);
+        l->setGeometry(place);
+    }
 }
 
 QString fromSettingsText(const std::string& s) {
@@ -43,11 +91,13 @@ std::string toSettingsText(const QString& s) {
 // lines keeps its first one, which is the value the user meant to paste in
 // the usual case (an address or path copied with its line end).
 void keepOneLine(QLineEdit* field) {
-    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
-        const auto lineEnd = std::find_if(text.begin(), text.end(),
-                                          [](QChar c) { return c == u'\r' || c == u'\n'; });
-        if (lineEnd != text.end()) field->setText(text.left(lineEnd - text.begin()));
-    });
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     util::guarded([field](const QString& text) {
+                         const auto lineEnd = std::find_if(text.begin(), text.end(), [](QChar c) {
+                             return c == u'\r' || c == u'\n';
+                         });
+                         if (lineEnd != text.end()) field->setText(text.left(lineEnd - text.begin()));
+                     }));
 }
 
 }  // namespace
@@ -67,11 +117,13 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
 }
 
 void SettingsDialog::buildControls() {
-    label(this, "Data source", {33, 12, 58, 13}, true);
-    label(this, "Refresh rate", {32, 40, 61, 13}, true);
-    label(this, "seconds", {142, 40, 39, 13}, false);
-    label(this, "Notification sound", {7, 68, 86, 13}, true);
-    label(this, "mySQL password", {11, 92, 82, 13}, true);
+    fitLabels({
+        label(this, "Data source", {33, 12, 58, 13}, true),
+        label(this, "Refresh rate", {32, 40, 61, 13}, true),
+        label(this, "seconds", {142, 40, 39, 13}, false),
+        label(this, "Notification sound", {7, 68, 86, 13}, true),
+        label(this, "mySQL password", {11, 92, 82, 13}, true),
+    });
 
     addressField_ = new QLineEdit(this);
     addressField_->setObjectName("addressField");
@@ -89,7 +141,7 @@ void SettingsDialog::buildControls() {
     browseButton_ = new QPushButton("Browse", this);
     browseButton_->setObjectName("browseButton");
     browseButton_->setGeometry(352, 60, 75, 25);
-    connect(browseButton_, &QPushButton::clicked, this, [this] { browseForSound(); });
+    connect(browseButton_, &QPushButton::clicked, this, util::guarded([this] { browseForSound(); }));
 
     passwordField_ = new QLineEdit(this);
     passwordField_->setObjectName("passwordField");
@@ -186,8 +238,9 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     // Centred the first time; afterwards it opens where it was closed.
     if (neverShown_) {
         neverShown_ = false;
-        platform::centreOnDesktop(this);
+        util::runGuarded([this] { platform::centreOnDesktop(this); });
     }
+    if (!event->spontaneous()) platform::keepOffTaskBar(this);
     QWidget::showEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "settings/refresh_number.h"
+#include "util/handler_guard.h"
 
 void (*SpinField::beep)() = &QApplication::beep;
 
@@ -48,10 +49,10 @@ SpinField::SpinField(int minimum, int maximum, QWidget* parent)
         arrow->setAutoRepeat(true);
         arrow->setAutoRepeatDelay(kRepeatDelayMs);
         arrow->setAutoRepeatInterval(kRepeatIntervalMs);
-        connect(arrow, &QToolButton::pressed, this, &SpinField::takeFocusFromArrow);
+        connect(arrow, &QToolButton::pressed, this, util::guarded([this] { takeFocusFromArrow(); }));
     }
-    connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    connect(up_, &QToolButton::clicked, this, util::guarded([this] { stepBy(1); }));
+    connect(down_, &QToolButton::clicked, this, util::guarded([this] { stepBy(-1); }));
 
     setFocusProxy(editor_);
 }

@@ -1,10 +1,13 @@
 #include "views/message_list_window.h"
 
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "platform/shell/window_look.h"
+#include "platform/shell/task_bar.h"
 #include "platform/shell/window_place.h"
+#include "util/handler_guard.h"
 
 namespace views {
 
@@ -29,8 +32,9 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
 void MessageListWindow::showEvent(QShowEvent* event) {
     if (neverShown_) {
         neverShown_ = false;
-        platform::centreOnDesktop(this);
+        util::runGuarded([this] { platform::centreOnDesktop(this); });
     }
+    if (!event->spontaneous()) platform::keepOffTaskBar(this);
     QWidget::showEvent(event);
 }
 

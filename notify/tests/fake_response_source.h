@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ public:
 
     void fetch(const std::string& address) override { fetched.push_back(address); }
     void respond(const std::string& response) { deliver(response); }
+    // A response too long to keep whole: its last part, and its whole length.
+    void respondPart(const std::string& lastPart, std::uint64_t fullLength) {
+        deliver(lastPart, fullLength);
+    }
 };
 
 }  // namespace notify::testing

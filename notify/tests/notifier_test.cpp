@@ -58,6 +58,24 @@ TEST_F(NotifierTest, LengthDecidesAndOnlyTheColourResetsOtherwise) {
     EXPECT_EQ(view.alertText, "third\n2nd\nfirst\n");
 }
 
+// A history longer than the fetch keeps arrives as its last part: the whole
+// length still decides, and the alert works on the part that was kept.
+TEST_F(NotifierTest, TheWholeLengthDecidesWhenOnlyTheLastPartWasKept) {
+    const std::uint64_t huge = std::uint64_t{80} << 20;
+    source->respondPart("_____\r\nlatest", huge);
+    EXPECT_TRUE(view.highlighted);
+    EXPECT_EQ(view.alertText, "latest\n");
+    EXPECT_EQ(view.listText, "_____\r\nlatest");
+
+    view.steps.clear();
+    source->respondPart("_____\r\nlatest", huge);  // nothing new
+    EXPECT_EQ(view.steps, Steps{"clearHighlight"});
+
+    source->respondPart("_____\r\nlatest", huge + 9);  // grew, though the kept part did not
+    EXPECT_TRUE(view.highlighted);
+    EXPECT_EQ(view.alertText, "latest\nlatest\n");
+}
+
 // The block is read back from the list as it displays the text, not cut
 // from the response, and the walk ends at the newest separator.
 TEST_F(NotifierTest, TheNewestBlockIsTheListsDisplayedLinesAfterItsLastSeparator) {

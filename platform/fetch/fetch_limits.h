@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// Bounds on one transfer. Reaching any of them ends the transfer as a failure.
+// Bounds on one transfer. Reaching a time limit ends the transfer as a failure; the body cap
+// only bounds what is kept of it.
 struct FetchLimits {
     // Name lookup, TCP connect and TLS set-up together. Long enough for the resolver's own
     // retries (5 s per try, two tries) and a slow link; a reachable server answers in well
@@ -15,9 +16,9 @@ struct FetchLimits {
     std::chrono::milliseconds stall{30'000};
     // The whole transfer, connect included. Bounds a server that trickles forever.
     std::chrono::milliseconds total{120'000};
-    // Largest body accepted. A message history of plain text stays far below it; an endless
-    // or runaway answer stops here instead of eating the memory. A transfer reserves this
-    // much address space for its body; only what arrives takes up memory.
+    // Most of a body kept. A longer one is read to its end and its whole length counted, but
+    // only its last part is kept, from a line start on: the newest messages. An endless answer
+    // ends at the total limit with its memory held to about this much.
     std::size_t maxBody = std::size_t{64} << 20;
 };
 

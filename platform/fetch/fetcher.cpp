@@ -10,6 +10,7 @@
 
 #include "platform/fetch/http_get_thread.h"
 #include "util/app_error.h"
+#include "util/handler_guard.h"
 
 namespace platform {
 
@@ -73,7 +74,8 @@ void Fetcher::runTransfer(std::shared_ptr<Running> running) {
             // Posted under the lock, so the fetcher cannot be destroyed meanwhile; if it is
             // destroyed before the call runs, the call is dropped with its pending events.
             QMetaObject::invokeMethod(
-                owner, [owner, running] { owner->complete(running); }, Qt::QueuedConnection);
+                owner, util::guarded([owner, running] { owner->complete(running); }),
+                Qt::QueuedConnection);
             running->handedOver.wait(lock, [&] { return running->handled || !running->owner; });
         }
     }
@@ -97,6 +99,7 @@ void Fetcher::complete(const std::shared_ptr<Running>& running) {
 
     const HttpGetThread& transfer = running->transfer;
     if (transfer.succeeded()) {
+        lastFullLength_ = transfer.fullLength();
         if (auto handler = onResponse) handler(this, transfer.response());
     } else {
         if (auto handler = onFailure) handler(this);

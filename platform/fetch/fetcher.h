@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
     std::string acceptTypes = "*/*";
     FetchLimits limits;
 
+    // The response is the body, or of a body longer than limits.maxBody its last part
+    // (see fullLength()).
     std::function<void(Fetcher* sender, const std::string& response)> onResponse;
     std::function<void(Fetcher* sender)> onFailure;
 
@@ -37,6 +40,8 @@ public:
     // util::AppError when no thread can be started; the fetcher then stays idle.
     void fetch();
     bool busy() const { return running_ != nullptr; }
+    // The whole length of the body last handed to onResponse.
+    std::uint64_t fullLength() const { return lastFullLength_; }
 
     // Transfer threads that have not ended yet, abandoned ones included.
     static int transferThreadsAlive();
@@ -47,6 +52,7 @@ private:
     void complete(const std::shared_ptr<Running>& running);
 
     std::shared_ptr<Running> running_;
+    std::uint64_t lastFullLength_ = 0;
 };
 
 }  // namespace platform

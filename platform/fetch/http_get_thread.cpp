@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/fetch/body_tail.h"
 #include "platform/fetch/proxy_choice.h"
 #include "platform/fetch/request_address.h"
 
@@ -23,8 +24,7 @@ constexpr milliseconds kCheckEvery{100};
 
 // Filled by the library's callbacks, which run on the transfer thread.
 struct Progress {
-    std::string& body;
-    size_t maxBody;
+    BodyTail body;
     bool connected = false;
     bool outOfMemory = false;
     Clock::time_point lastByte = Clock::now();
@@ -47,16 +47,9 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto& progress = *static_cast<Progress*>(user);
     const size_t n = size * count;
     progress.lastByte = Clock::now();
-    std::string& body = progress.body;
-    // The cap is checked here because a body without a stated length passes the library's
-    // own size limit; returning short makes the library end the transfer with an error.
-    if (n > progress.maxBody - body.size()) return 0;
     // No exception may cross the library's C frames: running out of memory fails the fetch.
     try {
-        // Doubling, but never past the cap: old and new buffer together stay under twice it.
-        if (body.size() + n > body.capacity())
-            body.reserve(std::min(progress.maxBody, std::max(body.size() + n, 2 * body.capacity())));
-        body.append(data, n);
+        progress.body.append(data, n);
     } catch (const std::bad_alloc&) {
         progress.outOfMemory = true;
         return 0;
@@ -193,7 +186,7 @@ void HttpGetThread::perform() {
         absolute ? "http://" + address->server + address->target : address->target;
 
     response_ = takeSpareBuffer();
-    Progress progress{response_, settings_.limits.maxBody};
+    Progress progress{BodyTail(response_, settings_.limits.maxBody)};
     setHeaders(handles, settings_, *address);
     setRequest(handles, settings_, progress, base, target, proxy);
 
@@ -201,7 +194,9 @@ void HttpGetThread::perform() {
     // A connection that breaks off after some body bytes still delivers those bytes.
     const bool usable = result && (*result == CURLE_OK || *result == CURLE_PARTIAL_FILE ||
                                    *result == CURLE_RECV_ERROR);
-    succeeded_ = usable && !progress.outOfMemory && !response_.empty();
+    progress.body.finish();
+    fullLength_ = progress.body.fullLength();
+    succeeded_ = usable && !progress.outOfMemory && fullLength_ > 0;
     if (!succeeded_) response_.clear();
 }
 

@@ -40,13 +40,16 @@ public:
 
     // At least one body byte arrived and no limit ended the transfer.
     bool succeeded() const { return succeeded_; }
+    // The body; of one longer than the body cap, its last part from a line start on.
     const std::string& response() const { return response_; }
-    std::uint32_t bytesReceived() const { return static_cast<std::uint32_t>(response_.size()); }
+    // The whole body's length, also when only its last part is kept.
+    std::uint64_t fullLength() const { return fullLength_; }
 
 private:
     const RequestSettings settings_;
     std::atomic<bool> abandoned_{false};
     std::string response_;
+    std::uint64_t fullLength_ = 0;
     bool succeeded_ = false;
 };
 

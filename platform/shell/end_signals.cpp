@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "util/handler_guard.h"
+
 namespace platform {
 namespace {
 
@@ -40,7 +42,7 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent) {
     catchEarly();
     if (pipeFds[0] < 0) return;
     notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::drain);
+    connect(notifier_, &QSocketNotifier::activated, this, util::guarded([this] { drain(); }));
 }
 
 EndSignals::~EndSignals() {

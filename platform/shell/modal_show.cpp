@@ -15,7 +15,9 @@
 namespace platform {
 namespace {
 
-// Ends the modal loop when the window is hidden, whatever hid it.
+// Ends the modal loop when the window is closed or hidden by the program.
+// Minimising it (by the user, or by the desktop's "show desktop") hides it
+// from the window system's side only: the modal show goes on.
 class HideWatcher : public QObject {
 public:
     HideWatcher(QWidget* window, QEventLoop* loop) : loop_(loop) {
@@ -24,7 +26,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide) loop_->quit();
+        if (event->type() == QEvent::Hide && !event->spontaneous()) loop_->quit();
         return false;
     }
 
@@ -32,10 +34,21 @@ private:
     QEventLoop* loop_;
 };
 
+void bringBack(QWidget* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 }  // namespace
 
 void showModal(QWidget* window) {
-    if (window->isVisible()) throw util::AppError("Cannot make a visible window modal");
+    if (window->isVisible()) {
+        // Asked for again while minimised: the user is looking for it.
+        if (window->isMinimized()) return bringBack(window);
+        throw util::AppError("Cannot make a visible window modal");
+    }
 
     std::vector<QPointer<QWidget>> disabled;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -58,9 +71,8 @@ void showModal(QWidget* window) {
 
     QEventLoop loop;
     HideWatcher watcher(window, &loop);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // A window minimised when its last show ended opens in its normal state.
+    bringBack(window);
     // exec() also returns when the application is asked to quit: then the
     // window closes the way the user would have closed it.
     loop.exec();

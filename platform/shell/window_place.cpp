@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "util/handler_guard.h"
+
 namespace platform {
 namespace {
 
@@ -42,14 +44,14 @@ public:
     PlaceAgainWhenExposed(QWidget* window, Placement place)
         : QObject(window), window_(window), place_(place) {
         window->windowHandle()->installEventFilter(this);
-        QTimer::singleShot(2000, this, [this] { deleteLater(); });
+        QTimer::singleShot(2000, this, util::guarded([this] { deleteLater(); }));
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
-            place_(window_);
+            util::runGuarded([this] { place_(window_); });
             deleteLater();
         }
         return false;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "util/handler_guard.h"
+
 namespace platform {
 
 PollTimer::PollTimer(std::uint32_t intervalMs, QObject* parent)
@@ -11,9 +13,9 @@ PollTimer::PollTimer(std::uint32_t intervalMs, QObject* parent)
     // A tick that falls due while the thread is busy runs once when it is
     // free; ticks never pile up.
     timer_->setTimerType(Qt::CoarseTimer);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        if (onTick) onTick();
-    });
+    connect(timer_, &QTimer::timeout, this, util::guarded([this] {
+                if (onTick) onTick();
+            }));
     restart();
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/tray/tray_host.h"
+#include "util/handler_guard.h"
 
 namespace platform {
 
@@ -18,17 +19,22 @@ TrayIcon::TrayIcon(QWidget* window)
       // Asked before the icon exists, as the toolkit asks when it makes it.
       statusNotifierItem_(statusNotifierHostRegistered()),
       icon_(new QSystemTrayIcon(this)) {
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        // The plain left click shows the window; a double click's second
-        // press does nothing. A host that draws no menu of its own sends the
-        // context request (right click) or the secondary activation (middle
-        // click) instead: the menu opens at the pointer then.
-        if (r == QSystemTrayIcon::Trigger && onClick) onClick();
-        if (r == QSystemTrayIcon::Context ||
-            (r == QSystemTrayIcon::MiddleClick && statusNotifierItem_)) {
-            popUpMenuAtPointer();
-        }
-    });
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            util::guarded([this](QSystemTrayIcon::ActivationReason r) {
+                // Left clicks are ours. A click that follows the last one within
+                // the double-click time (say, right after minimising the window
+                // the last click showed) comes as a double click: it is a click
+                // all the same. A host that draws no menu of its own sends the
+                // context request (right click) or the secondary activation
+                // (middle click) instead: the menu opens at the pointer then.
+                const bool leftClick =
+                    r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick;
+                if (leftClick && onClick) onClick();
+                if (r == QSystemTrayIcon::Context ||
+                    (r == QSystemTrayIcon::MiddleClick && statusNotifierItem_)) {
+                    popUpMenuAtPointer();
+                }
+            }));
     window_->installEventFilter(this);
 }
 
@@ -79,11 +85,11 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
         window_->isMinimized()) {
         // Hide once the state change has been dealt with; showWindow brings
         // the window back in its normal state.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, util::guarded([this] {
             if (!window_->isMinimized()) return;
             hideWindow();
             icon_->setVisible(true);
-        });
+        }));
     }
     return QObject::eventFilter(watched, event);
 }

@@ -55,11 +55,32 @@ TEST(PollPeriod, IsTheNumberTimesAThousandIn32Bits) {
     EXPECT_EQ(settings::pollPeriodMs("5000000"), 5000000u * 1000u);  // wraps, as formed in 32 bits
 }
 
-TEST(RequestAddress, JoinsWithNothingTrimmedOrEscaped) {
-    EXPECT_EQ(settings::requestAddress("", ""), "?extpassword=");
-    EXPECT_EQ(settings::requestAddress("http://h/feed?x=1", "a b#%&"),
-              "http://h/feed?x=1?extpassword=a b#%&");
-    EXPECT_EQ(settings::requestAddress(" http://h/ ", " p "), " http://h/ ?extpassword= p ");
+TEST(RequestAddress, EncodesThePasswordAndOnlyWhatCannotStandInTheAddress) {
+    struct Case {
+        const char* address;
+        const char* password;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "", "?extpassword="},
+        // Letters, digits and "-._~" go out byte for byte, as they always did.
+        {"http://h/feed", "Abc-09._~z", "http://h/feed?extpassword=Abc-09._~z"},
+        // Anything else in the password is encoded, so the server reads it whole.
+        {"http://h/feed?x=1", "a b#%&+=/?", "http://h/feed?x=1?extpassword=a%20b%23%25%26%2B%3D%2F%3F"},
+        {"http://h/f", "\xCE\xB1\x01\x7F", "http://h/f?extpassword=%CE%B1%01%7F"},
+        // The address keeps what its owner wrote, escapes included; only
+        // bytes that may not stand in a request line are encoded, and the
+        // server name before the path is left alone.
+        {"http://h:81/a%20b/c d?q=\xCE\xB1\t", "p",
+         "http://h:81/a%20b/c%20d?q=%CE%B1%09?extpassword=p"},
+        {" http://h/ ", " p ", " http://h/%20?extpassword=%20p%20"},
+        {"HTTPS://h/x\r\ny", "", "HTTPS://h/x%0D%0Ay?extpassword="},
+        {"h/a b", "", "h/a%20b?extpassword="},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(settings::requestAddress(c.address, c.password), c.expected)
+            << c.address << " / " << c.password;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -95,6 +96,43 @@ TEST_F(SettingsDialogTest, FixedSizeWithACloseBoxOnly) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(dialog_->periodField()->geometry(), QRect(96, 36, 41, 22));
     EXPECT_EQ(dialog_->passwordField()->echoMode(), QLineEdit::Password);
+}
+
+// The labels were placed for a narrow font; in the fonts a desktop has
+// (DejaVu Sans here) each must still show its whole text, keep its anchor
+// edge, stay clear of the fields and share one size with the others.
+TEST_F(SettingsDialogTest, EveryLabelShowsItsWholeTextBesideItsField) {
+    struct Anchor {
+        const char* text;
+        int edge;  // right edge for right-aligned labels, start for the others
+        bool rightAligned;
+    };
+    const Anchor anchors[] = {
+        {"Data source", 90, true},          {"Refresh rate", 92, true},
+        {"seconds", 142, false},            {"Notification sound", 92, true},
+        {"mySQL password", 92, true},
+    };
+    int pixels = -1;
+    for (const Anchor& a : anchors) {
+        SCOPED_TRACE(a.text);
+        auto* l = dialog_->findChild<QLabel*>(QString::fromUtf8(a.text));
+        ASSERT_NE(l, nullptr);
+        const QRect place = l->geometry();
+        EXPECT_EQ(a.rightAligned ? place.right() : place.left(), a.edge);
+        EXPECT_GE(place.left(), 0);
+        EXPECT_LE(place.right(), dialog_->width() - 1);
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+        EXPECT_GE(l->contentsRect().height(), l->fontMetrics().height());
+        if (pixels < 0) pixels = l->font().pixelSize();
+        EXPECT_EQ(l->font().pixelSize(), pixels);
+        EXPECT_GE(l->font().pixelSize(), 8);
+        for (QWidget* field : {static_cast<QWidget*>(dialog_->addressField()),
+                               static_cast<QWidget*>(dialog_->periodField()),
+                               static_cast<QWidget*>(dialog_->soundField()),
+                               static_cast<QWidget*>(dialog_->passwordField())}) {
+            EXPECT_FALSE(place.intersects(field->geometry()));
+        }
+    }
 }
 
 TEST_F(SettingsDialogTest, FirstShownCentredLaterWhereItWasClosed) {

@@ -69,7 +69,7 @@ TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {
         EXPECT_EQ(dialog_->addressField()->text(), "http://h/feed?a=1");
         EXPECT_EQ(dialog_->soundField()->text(), "/s/ding.wav");
         EXPECT_EQ(dialog_->passwordField()->text(), "p&# %");
-        EXPECT_EQ(notifier_.address(), "http://h/feed?a=1?extpassword=p&# %");
+        EXPECT_EQ(notifier_.address(), "http://h/feed?a=1?extpassword=p%26%23%20%25");
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(SettingsLoad, OpensASealedPassword) {
     writeFile("[General]\r\ndataurl=http://h/x\r\npassword=" + sealed + "\r\n");
     EXPECT_EQ(load(), "");
     EXPECT_EQ(dialog_->passwordField()->text(), "s3cret pw");
-    EXPECT_EQ(notifier_.address(), "http://h/x?extpassword=s3cret pw");
+    EXPECT_EQ(notifier_.address(), "http://h/x?extpassword=s3cret%20pw");
 }
 
 TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {

@@ -85,7 +85,7 @@ TEST_F(SettingsSave, WritesTheFourKeysInPlaceWithThePasswordSealedThenApplies) {
         EXPECT_EQ(opened.status, platform::OpenedPassword::Status::Opened);
         EXPECT_EQ(opened.plain, "p&# %");
 
-        EXPECT_EQ(notifier_.address(), "http://new/feed?a=1?extpassword=p&# %");
+        EXPECT_EQ(notifier_.address(), "http://new/feed?a=1?extpassword=p%26%23%20%25");
         EXPECT_EQ(notifier_.period(), c.period);
         EXPECT_EQ(dialog_->periodField()->text(), c.refresh) << "saving changes no field";
     }
@@ -115,7 +115,7 @@ TEST_F(SettingsSave, AStoredPasswordThatCannotBeOpenedStaysWhileTheFieldIsEmpty)
     const std::string saved = readFile();
     EXPECT_EQ(saved.find(sealed), std::string::npos);
     EXPECT_EQ(saved.find("new pw"), std::string::npos);
-    EXPECT_EQ(notifier_.address(), "?extpassword=new pw");
+    EXPECT_EQ(notifier_.address(), "?extpassword=new%20pw");
 }
 
 TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
@@ -126,7 +126,7 @@ TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
 
     const std::string error = errorOf([&] { dialog_->saveFieldsAndApply(); });
     EXPECT_EQ(error, "Cannot create file \"" + file().string() + "\". " + std::strerror(EISDIR));
-    EXPECT_EQ(notifier_.address(), "http://old/?extpassword=old pw");
+    EXPECT_EQ(notifier_.address(), "http://old/?extpassword=old%20pw");
     EXPECT_EQ(notifier_.period(), 5000u);
     EXPECT_EQ(dialog_->addressField()->text(), "http://new/");
     EXPECT_EQ(dialog_->periodField()->text(), "20");
@@ -150,7 +150,7 @@ TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
     const std::string& report = outcome.report;
 
     EXPECT_EQ(report, "Cannot create file \"" + file().string() + "\". " + std::strerror(EFBIG) +
-                          "\nhttp://old/?extpassword=old pw\n5000");
+                          "\nhttp://old/?extpassword=old%20pw\n5000");
     EXPECT_EQ(readFile(),
               "[General]\r\nAudio=/old.wav\r\nother=1\r\npassword=old pw\r\nrefresh=6\r\n"
               "dataurl=http://new/\r\n");

@@ -167,12 +167,12 @@ class Bed:
         found = self.search(*args, "--name", "^" + re.escape(title) + "$")
         return found[0] if found else None
 
-    def tray_icon(self, classname, timeout=10):
+    def tray_icon(self, classname, timeout=10, largest=40):
         """The program's icon window embedded in the tray: small, visible."""
         def find():
             for wid in self.search("--onlyvisible", "--classname", classname):
                 g = self.geometry(wid)
-                if g["w"] and g["w"] <= 40 and g["h"] <= 40 and g["mapped"]:
+                if g["w"] and g["w"] <= largest and g["h"] <= largest and g["mapped"]:
                     return wid
             return None
         return wait_for(find, timeout=timeout)

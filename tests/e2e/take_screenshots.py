@@ -1,16 +1,69 @@
-"""Takes the README's pictures on the desktop test bed: the main window after
-an alert, and the tray menu. Usage: take_screenshots.py <program> <output folder>"""
+"""Takes a picture of every window of the program on the desktop test bed,
+at 96 dpi and at 192 dpi (a scale of 2): the main window after an alert, the
+tray menu, the message list, the settings dialog and the error box. The 96 dpi
+pictures of the main window and the menu are the README's.
+Usage: take_screenshots.py <program> <output folder>"""
 import os
 import sys
 import time
 
 from bed import Bed, DataSource, wait_for
 
+MAIN_TITLE = "Veltrask - Morvane systems"
+SCREEN_W, SCREEN_H = 1280, 1024
 
-def main(binary, out):
-    os.makedirs(out, exist_ok=True)
+
+class Shooter:
+    def __init__(self, bed, out, suffix):
+        self.bed, self.out, self.suffix = bed, out, suffix
+
+    def window(self, wid, name):
+        """The window with its frame."""
+        time.sleep(0.7)  # let the window manager draw the frame
+        g = self.bed.geometry(wid)
+        left, right, top, bottom = self.bed.frame_extents(wid)
+        self.bed.screenshot(self.path(name),
+                            crop=f"{g['w'] + left + right}x{g['h'] + top + bottom}"
+                                 f"+{g['x'] - left}+{g['y'] - top}")
+
+    def region(self, x0, y0, name):
+        time.sleep(0.3)
+        self.bed.screenshot(self.path(name), crop=f"{SCREEN_W - x0}x{SCREEN_H - y0}+{x0}+{y0}")
+
+    def path(self, name):
+        return os.path.join(self.out, f"{name}{self.suffix}.png")
+
+
+def find_icon(bed):
+    # At a scale of 2 the tray gives the icon a wider slot.
+    return bed.tray_icon("veltrask", largest=64)
+
+
+def open_menu(bed, icon):
+    time.sleep(1.0)  # no double click with the last click
+    # The icon's window may be made anew once the tray has sized it.
+    bed.click(find_icon(bed) or icon, button=3)
+    return wait_for(lambda: bed.popup_menu("veltrask"), timeout=5)
+
+
+def choose(bed, icon, entry):
+    if open_menu(bed, icon) is None:
+        raise RuntimeError("the tray menu did not open")
+    for _ in range(entry):
+        bed.key_active("Down")
+    bed.key_active("Return")
+
+
+def close(bed, wid):
+    bed.activate(wid)
+    bed.key_active("alt+F4")
+    wait_for(lambda: not bed.geometry(wid)["mapped"], timeout=5)
+
+
+def shoot_all(binary, out, scale):
     bed = Bed().start()
     source = DataSource()
+    shots = Shooter(bed, out, "" if scale == 1 else f"-{96 * scale}dpi")
     try:
         source.set_body("_____\r\nServer maintenance tonight at 22:00.\r\n"
                         "_____\r\nNew order #1042 from Thessaloniki:\r\n"
@@ -18,29 +71,43 @@ def main(binary, out):
         exe = bed.install_program(binary)
         with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w", newline="") as f:
             f.write(f"[General]\r\ndataurl={source.url()}\r\nrefresh=2\r\n")
-        p = bed.launch(exe)
-        icon = bed.tray_icon("veltrask")
-        wid = wait_for(lambda: bed.window_by_title("Veltrask - Morvane systems"), timeout=10)
-        time.sleep(0.7)
-        g = bed.geometry(wid)
-        left, right, top, bottom = bed.frame_extents(wid)
-        bed.screenshot(os.path.join(out, "main-window.png"),
-                       crop=f"{g['w'] + left + right}x{g['h'] + top + bottom}"
-                            f"+{g['x'] - left}+{g['y'] - top}")
-        time.sleep(1.0)
-        bed.click(icon, button=3)
-        menu = wait_for(lambda: bed.popup_menu("veltrask"), timeout=5)
+        p = bed.launch(exe, {"QT_SCALE_FACTOR": str(scale)})
+        icon = find_icon(bed)
+        wid = wait_for(lambda: bed.window_by_title(MAIN_TITLE), timeout=10)
+        shots.window(wid, "main-window")
+
+        menu = open_menu(bed, icon)
+        if menu is None:
+            raise RuntimeError("the tray menu did not open")
         m = bed.geometry(menu)
-        time.sleep(0.3)
-        x0, y0 = m["x"] - 10, m["y"] - 10
-        bed.screenshot(os.path.join(out, "tray-menu.png"),
-                       crop=f"{1280 - x0}x{1024 - y0}+{x0}+{y0}")
+        shots.region(max(0, m["x"] - 10), max(0, m["y"] - 10), "tray-menu")
         bed.key_active("Escape")
+
+        choose(bed, icon, 1)  # "Messages list"
+        lst = wait_for(lambda: bed.window_by_title("Messages list"), timeout=5)
+        shots.window(lst, "message-list")
+        choose(bed, icon, 1)  # asked for again while open: the error box
+        box = wait_for(lambda: bed.window_by_title("Veltrask"), timeout=5)
+        shots.window(box, "error-box")
+        close(bed, box)
+        close(bed, lst)
+
+        choose(bed, icon, 2)  # "Settings"
+        dialog = wait_for(lambda: bed.window_by_title("Ρυθμίσεις"), timeout=5)
+        shots.window(dialog, "settings-dialog")
+        close(bed, dialog)
+
         p.terminate()
         p.wait(timeout=10)
     finally:
         source.stop()
         bed.stop()
+
+
+def main(binary, out):
+    os.makedirs(out, exist_ok=True)
+    for scale in (1, 2):
+        shoot_all(binary, out, scale)
 
 
 if __name__ == "__main__":

@@ -125,7 +125,7 @@ class SettingsDialogTest(ProgramCase):
         self.assertGreater(times[1] - times[0], 1.5)
         self.assertGreater(times[2] - times[1], 1.5)
         self.assertEqual(self.requests_to("/new", since)[0].split(b"\r\n")[0],
-                         b"GET /new?extpassword=p w& HTTP/1.0")
+                         b"GET /new?extpassword=p%20w%26 HTTP/1.0")
         self.assertEqual(self.requests_to("/old", since), [])
 
         # The sealed password opens at the next start.
@@ -135,7 +135,7 @@ class SettingsDialogTest(ProgramCase):
         self.start_installed(exe)
         self.assertTrue(wait_for(lambda: self.requests_to("/new", since), timeout=8))
         self.assertEqual(self.requests_to("/new", since)[0].split(b"\r\n")[0],
-                         b"GET /new?extpassword=p w& HTTP/1.0")
+                         b"GET /new?extpassword=p%20w%26 HTTP/1.0")
 
     def test_closing_unchanged_writes_crlf_and_seals_a_password_kept_in_the_clear(self):
         url = self.source.url("/same")

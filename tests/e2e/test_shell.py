@@ -73,6 +73,32 @@ class ShellTest(ProgramCase):
                 g2 = self.bed.geometry(wid)
                 self.assertEqual((g2["x"] - left, g2["y"] - top), (0, 0))
 
+    def test_a_click_right_after_minimising_shows_the_window(self):
+        # Show with a click, minimise, click again at once: the second click
+        # may come within the double-click time of the first, and it must
+        # show the window all the same, each time.
+        p, icon, _ = self.start_program()
+        g = self.bed.geometry(icon)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(g["x"] + g["w"] // 2),
+                        str(g["y"] + g["h"] // 2)], env=self.bed.env, timeout=10, check=True)
+        for attempt in range(5):
+            with self.subTest(attempt=attempt):
+                time.sleep(1.0)  # each attempt starts apart from the last one's clicks
+                subprocess.run(["xdotool", "click", "1"], env=self.bed.env, timeout=10, check=True)
+                wid = wait_for(self.main_window, timeout=5)
+                self.assertIsNotNone(wid, "the first click did not show the window")
+                subprocess.run(["xdotool", "windowminimize", "--sync", str(wid), "click", "1"],
+                               env=self.bed.env, timeout=10, check=True)
+                self.assertTrue(self.wait_mapped(wid), "the click was lost")
+                # Once the window manager has dealt with both, it is still up.
+                self.assertTrue(wait_for(
+                    lambda: "_NET_WM_STATE_HIDDEN" not in self.bed.xprop(wid, "_NET_WM_STATE"),
+                    timeout=5))
+                time.sleep(0.5)
+                self.assertTrue(self.bed.geometry(wid)["mapped"], "it was hidden again")
+                subprocess.run(["xdotool", "windowminimize", "--sync", str(wid)],
+                               env=self.bed.env, timeout=10, check=True)
+
     def test_tray_menu_entries_in_order_and_exit_ends_with_code_zero(self):
         p, icon, _ = self.start_program()
         self.bed.click(icon, button=3)

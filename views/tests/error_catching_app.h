@@ -1,27 +1,32 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "util/handler_guard.h"
+
 namespace views {
 
-// Like the program's application object, it catches an error thrown by a
-// handler where events are delivered; it keeps the message for the test.
+// Like the program's application object, it takes the errors that handlers
+// stop at their boundary; it keeps their messages for the test.
 class ErrorCatchingApp : public QApplication {
 public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            errors.push_back(e.what());
-            return true;
-        }
+    ErrorCatchingApp(int& argc, char** argv) : QApplication(argc, argv) {
+        util::setHandlerErrorReporter(&keep);
     }
 
     std::vector<std::string> errors;
+
+private:
+    static void keep(std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            static_cast<ErrorCatchingApp*>(instance())->errors.push_back(e.what());
+        }
+    }
 };
 
 inline ErrorCatchingApp* errorCatchingApp() {

@@ -97,10 +97,10 @@ TEST_F(PrintingTest, WithoutADefaultPrinterNothingPrintsAndTheNextPressTriesAgai
 TEST_F(PrintingTest, ASecondPressDuringAJobIsRefusedAndTheFirstJobCompletes) {
     util::setBoxText(&box, "one\r\ntwo\r\nthree\r\n");
     int secondPresses = 0;
-    QTimer::singleShot(0, [&] {
-        ++secondPresses;
-        printTextBoxLines(&box, *printer);
-    });
+    QTimer::singleShot(0, util::guarded([&] {
+                           ++secondPresses;
+                           printTextBoxLines(&box, *printer);
+                       }));
     printTextBoxLines(&box, *printer);
 
     EXPECT_EQ(secondPresses, 1);

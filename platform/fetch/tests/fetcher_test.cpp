@@ -258,7 +258,11 @@ TEST_F(FetchTest, FailuresEndWithinTheirLimitSilentlyAndTheNextFetchWorks) {
              s.setMode(Mode::Endless);
              return s.url("/feed");
          },
-         [](auto& l) { l.maxBody = std::size_t{1} << 20; }, true},
+         [](auto& l) {
+             l.maxBody = std::size_t{1} << 20;
+             l.total = milliseconds(800);
+         },
+         true},
         {"reset before any byte",
          [](auto& s) {
              s.setBody(200, "never sent");
@@ -312,9 +316,26 @@ TEST_F(FetchTest, FailuresEndWithinTheirLimitSilentlyAndTheNextFetchWorks) {
     }
 }
 
-TEST_F(FetchTest, EndlessBodyStopsAtTheCapWithBoundedMemory) {
+// A body longer than the cap is read to its end: the whole length is
+// counted and its last part kept, from a line start on.
+TEST_F(FetchTest, ABodyOverTheCapKeepsItsLastLinesAndItsWholeLength) {
+    std::string body;
+    for (int i = 0; i < 400; ++i) body += "_____\r\nmessage " + std::to_string(i) + "\r\n";
+    fetcher->limits.maxBody = 1000;
+    source.setBody(200, body);
+    fetch(source.url("/feed"));
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(fetcher->fullLength(), body.size());
+    ASSERT_LE(last.size(), 1000u);
+    ASSERT_GT(last.size(), 900u);
+    EXPECT_EQ(body.substr(body.size() - last.size()), last);
+    EXPECT_EQ(body[body.size() - last.size() - 1], '\n') << "starts at a line start";
+}
+
+TEST_F(FetchTest, EndlessBodyEndsAtTheTimeLimitWithBoundedMemory) {
     const std::size_t cap = std::size_t{16} << 20;
     fetcher->limits.maxBody = cap;
+    fetcher->limits.total = milliseconds(3000);
     source.setMode(Mode::Endless);
     const long long before = statusBytes("VmRSS");
     // Writing 5 resets the peak resident size, so the peak below belongs to this transfer.
@@ -323,7 +344,7 @@ TEST_F(FetchTest, EndlessBodyStopsAtTheCapWithBoundedMemory) {
     fetcher->fetch();
     ASSERT_TRUE(waitIdle());
     const long long growth = statusBytes("VmHWM") - before;
-    std::cout << "  [figure] endless body, cap " << (cap >> 20) << " MiB: peak memory growth "
+    std::cout << "  [figure] endless body for 3 s, cap " << (cap >> 20) << " MiB: peak memory growth "
               << growth / 1024 << " KiB\n";
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(done, 0);

@@ -2,18 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/fetch/tests/test_app.h"
-#include "util/app_error.h"
+#include "util/handler_guard.h"
 
 namespace {
 std::string lastError;
 }
 
-bool TestApp::notify(QObject* receiver, QEvent* event) {
+void TestApp::keep(std::exception_ptr error) {
     try {
-        return QCoreApplication::notify(receiver, event);
-    } catch (const util::AppError& error) {
-        lastError = error.what();
-        return false;
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        lastError = e.what();
     }
 }
 
@@ -24,6 +23,7 @@ std::string TestApp::takeLastError() {
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     TestApp app(argc, argv);
+    util::setHandlerErrorReporter(&TestApp::keep);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

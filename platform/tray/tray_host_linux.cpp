@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/shell/session_bus.h"
+#include "util/handler_guard.h"
 
 namespace platform {
 namespace {
@@ -85,11 +86,11 @@ bool waitForTrayHost(std::chrono::milliseconds bound) {
     bool found = false;
     QEventLoop loop;
     QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&look, &QTimer::timeout, &loop, util::guarded([&] {
         if (!trayHostReady(lookForTrayHost())) return;
         found = true;
         loop.quit();
-    });
+    }));
     look.start(kLookEveryMs);
     QTimer::singleShot(bound, &loop, &QEventLoop::quit);
     // An end request (QCoreApplication::exit) leaves this loop as well.

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "platform/shell/session_bus.h"
+#include "util/handler_guard.h"
 
 namespace platform {
 namespace {
@@ -36,16 +37,17 @@ void DesktopNotice::post(const QString& title, const QString& body) {
     // Asynchronous: a missing or slow server never holds up the alert.
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        QDBusPendingReply<uint> reply = *w;
-        if (reply.isValid()) lastId_ = reply.value();
-        w->deleteLater();
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            util::guarded([this](QDBusPendingCallWatcher* w) {
+                QDBusPendingReply<uint> reply = *w;
+                if (reply.isValid()) lastId_ = reply.value();
+                w->deleteLater();
+            }));
 }
 
 void DesktopNotice::actionInvoked(uint id, const QString& action) {
     if (id != lastId_ || id == 0 || action != kDefaultAction || !onClicked) return;
-    onClicked();
+    util::runGuarded(onClicked);
 }
 
 }  // namespace platform

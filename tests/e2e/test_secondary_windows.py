@@ -1,0 +1,109 @@
+"""The message list and the settings dialog on a real desktop: minimising
+one keeps its modal show, asking for it again brings it back, and neither
+has an entry in the task bar (only the main window has one)."""
+import os
+import subprocess
+import time
+
+from bed import wait_for
+from program_case import MAIN_TITLE, ProgramCase, main
+
+LIST_TITLE = "Messages list"
+DIALOG_TITLE = "Ρυθμίσεις"
+APP_TITLE = "Veltrask"  # the error box's caption
+ENTRIES = {LIST_TITLE: 1, DIALOG_TITLE: 2}  # place in the tray menu
+
+
+class SecondaryWindowsTest(ProgramCase):
+    with_source = True
+
+    def setUp(self):
+        super().setUp()
+        self.source.set_body("_____\r\nhello\r\n")
+
+    def choose(self, icon, title):
+        time.sleep(1)  # no double click with an earlier click
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
+                             "the tray menu did not open")
+        for _ in range(ENTRIES[title]):
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+
+    def open(self, icon, title):
+        self.choose(icon, title)
+        wid = wait_for(lambda: self.bed.window_by_title(title), timeout=5)
+        self.assertIsNotNone(wid, f"{title} did not open")
+        return wid
+
+    def mapped(self, wid):
+        return self.bed.geometry(wid)["mapped"]
+
+    def net_wm_state(self, wid):
+        return self.bed.xprop(wid, "_NET_WM_STATE")
+
+    def hide_from_desktop(self, wid, how):
+        if how == "minimise":
+            subprocess.run(["xdotool", "windowminimize", "--sync", str(wid)],
+                           env=self.bed.env, timeout=10, check=True)
+        else:  # the desktop's "show desktop"
+            subprocess.run(["wmctrl", "-k", "on"], env=self.bed.env, timeout=10, check=True)
+        self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5), f"{how} left it up")
+
+    def test_minimising_keeps_the_modal_show_and_asking_again_brings_it_back(self):
+        for title in (LIST_TITLE, DIALOG_TITLE):
+            for how in ("minimise", "show-desktop"):
+                with self.subTest(window=title, how=how):
+                    exe, ini = self.install(f"[General]\r\ndataurl={self.source.url()}\r\n"
+                                            "refresh=10\r\n")
+                    p = self.launch(exe)
+                    icon = self.bed.tray_icon("veltrask")
+                    self.assertIsNotNone(icon)
+                    wid = self.open(icon, title)
+                    with open(ini, "rb") as f:
+                        before = f.read()
+                    self.hide_from_desktop(wid, how)
+                    if how == "show-desktop":
+                        subprocess.run(["wmctrl", "-k", "off"], env=self.bed.env, timeout=10)
+                    # Still in its modal show: asking again brings it back, with no error box.
+                    if not self.mapped(wid):
+                        self.choose(icon, title)
+                    self.assertTrue(wait_for(lambda: self.mapped(wid), timeout=5),
+                                    "it did not come back")
+                    self.assertNotIn("_NET_WM_STATE_HIDDEN", self.net_wm_state(wid))
+                    self.assertIsNone(self.bed.window_by_title(APP_TITLE), "an error box came")
+                    if title == DIALOG_TITLE:
+                        with open(ini, "rb") as f:
+                            self.assertEqual(f.read(), before, "minimising saved the settings")
+                    # A close ends the show; the next opening is in the normal state.
+                    self.bed.activate(wid)
+                    self.bed.key_active("alt+F4")
+                    self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5))
+                    again = self.open(icon, title)
+                    self.assertTrue(wait_for(lambda: self.mapped(again), timeout=5))
+                    self.assertNotIn("_NET_WM_STATE_HIDDEN", self.net_wm_state(again))
+                    self.bed.activate(again)
+                    self.bed.key_active("alt+F4")
+                    self.assertTrue(wait_for(lambda: not self.mapped(again), timeout=5))
+                    self.assertIsNone(p.poll())
+                    p.terminate()
+                    self.assertEqual(p.wait(timeout=10), 0)
+
+    def test_only_the_main_window_has_a_task_bar_entry(self):
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=10\r\n")
+        self.bed.click(icon)
+        main_window = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=5)
+        self.assertIsNotNone(main_window)
+        self.assertNotIn("SKIP_TASKBAR", self.net_wm_state(main_window))
+        for title in (LIST_TITLE, DIALOG_TITLE):
+            with self.subTest(window=title):
+                wid = self.open(icon, title)
+                self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", self.net_wm_state(wid))
+                self.bed.activate(wid)
+                self.bed.key_active("alt+F4")
+                self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5))
+        self.assertIsNone(p.poll())
+
+
+if __name__ == "__main__":
+    main()
