@@ -51,9 +51,8 @@ int main(int argc, char** argv) {
     if (mainWindow->instanceGuard().anotherCopyRuns()) application.requestEnd();
     auto* messageList = new views::MessageListWindow;
     auto* notifier = new notify::Notifier(*mainWindow, std::make_unique<notify::WebSource>());
-    auto* settingsDialog =
-        new settings::SettingsDialog(platform::settingsFolder(mainWindow->applicationDirectory()),
-                                     *notifier);
+    auto* settingsDialog = new settings::SettingsDialog(
+        platform::settingsFolder(mainWindow->applicationDirectory()), *notifier);
     mainWindow->setOtherWindows(*messageList, *settingsDialog);
     application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
 

@@ -199,7 +199,8 @@ void MainWindow::showWindow() {
         // bring a freshly shown one forward; the notice reaches the user
         // even where the window stays covered.
         if (isVisible() && !isActiveWindow()) trayIcon_->hideWindow();
-        desktopNotice_->post(windowTitle(), QString::fromStdString(platform::noticeBody(newestBlock_)));
+        desktopNotice_->post(windowTitle(),
+                             QString::fromStdString(platform::noticeBody(newestBlock_)));
     }
     trayIcon_->showWindow();
 }

@@ -18,8 +18,8 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
   python3 procps curl
-  # the XFCE bed (StatusNotifierItem and XEmbed tray) and the Wayland bed (headless sway)
-  xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland
+  # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
+  xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
 )
 
 missing=()

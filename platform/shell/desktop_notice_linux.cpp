@@ -1,11 +1,10 @@
-#include "platform/shell/desktop_notice.h"
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
+#include "platform/shell/desktop_notice.h"
 #include "platform/shell/session_bus.h"
 #include "util/handler_guard.h"
 

@@ -1,5 +1,3 @@
-#include "platform/tray/tray_host.h"
-
 #include <xcb/xcb.h>
 
 #include <QDBusConnection>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "platform/shell/session_bus.h"
+#include "platform/tray/tray_host.h"
 #include "util/handler_guard.h"
 
 namespace platform {
@@ -24,8 +23,8 @@ constexpr int kBusCallTimeoutMs = 500;
 constexpr int kLookEveryMs = 200;
 
 bool hostRegisteredWithWatcher(const QDBusConnection& bus) {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kWatcherService, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, "/StatusNotifierWatcher",
+                                                      "org.freedesktop.DBus.Properties", "Get");
     get << QString(kWatcherService) << QString("IsStatusNotifierHostRegistered");
     const QDBusMessage reply = bus.call(get, QDBus::Block, kBusCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
@@ -51,8 +50,8 @@ bool xTraySelectionOwned() {
         &std::free);
     if (!atom) return false;
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection,
-                                      xcb_get_selection_owner(connection, atom->atom), nullptr),
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                      nullptr),
         &std::free);
     return owner && owner->owner != XCB_NONE;
 }

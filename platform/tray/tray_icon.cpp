@@ -62,7 +62,8 @@ void TrayIcon::popUpMenuAtPointer() {
     QMenu* menu = icon_->contextMenu();
     // The X tray's right click has opened the menu already. Only X11 (and
     // XWayland) lets a program put a menu where it likes.
-    if (menu == nullptr || menu->isVisible() || !QGuiApplication::platformName().startsWith("xcb")) {
+    if (menu == nullptr || menu->isVisible() ||
+        !QGuiApplication::platformName().startsWith("xcb")) {
         return;
     }
     menu->popup(QCursor::pos());
