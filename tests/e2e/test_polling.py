@@ -11,9 +11,17 @@ class PollingTest(ProgramCase):
 
     def test_first_start_writes_the_settings_file_with_its_five_lines(self):
         p, icon, exe, ini = self.start()
-        with open(ini, "rb") as f:
-            self.assertEqual(f.read(),
-                             b"[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n")
+        expected = b"[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n"
+
+        def written():
+            try:
+                with open(ini, "rb") as f:
+                    return f.read()
+            except FileNotFoundError:
+                return None
+        # The icon may be docked before the settings are loaded: wait for the file.
+        wait_for(lambda: written() == expected, timeout=10)
+        self.assertEqual(written(), expected)
 
     def test_requests_the_configured_address_at_the_configured_period(self):
         self.source.set_body("_____\r\nhello\r\n")
