@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -5,12 +6,16 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/pictures.h"
 #include "notify/notifier.h"
 #include "notify/web_source.h"
 #include "platform/fetch/fetcher.h"
 #include "platform/instance/single_instance_guard.h"
+#include "platform/shell/display_server.h"
 #include "platform/shell/end_signals.h"
 #include "platform/shell/session_bus.h"
+#include "platform/shell/settings_folder.h"
+#include "platform/tray/tray_host.h"
 #include "settings/settings_dialog.h"
 #include "util/handler_guard.h"
 #include "views/message_list_window.h"
@@ -19,16 +24,25 @@ int main(int argc, char** argv) {
     // The end of the session may come at any moment, start-up included.
     platform::EndSignals::catchEarly();
     platform::keepFromStartingASessionBus();
+    platform::preferXWayland();
     // A file-size limit must turn an oversized write into a write error the
     // settings file routine reports, not into the end of the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
     app::Application application(argc, argv);
+    // The installed desktop entry's name: the Wayland app id and the tray item's id.
+    application.setDesktopFileName("veltrask");
+    // Windows without an icon of their own show the program's.
+    application.setWindowIcon(app::mainIconPicture());
     // The end of the session (or a terminal's signal) ends the program the
     // way "Exit" does, but without asking the main window.
     platform::EndSignals endSignals;
     QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
                      util::guarded([&application] { application.requestEnd(); }));
+
+    // At login the panel may come after the program: the tray icon waits,
+    // a bounded time, for a tray host to be there.
+    if (!application.endRequested()) platform::waitForTrayHost(std::chrono::seconds(15));
 
     // The three windows, in this order, and the notifier, each kept until
     // the end. Loading the settings hands the notifier its address and period.
@@ -37,8 +51,8 @@ int main(int argc, char** argv) {
     if (mainWindow->instanceGuard().anotherCopyRuns()) application.requestEnd();
     auto* messageList = new views::MessageListWindow;
     auto* notifier = new notify::Notifier(*mainWindow, std::make_unique<notify::WebSource>());
-    auto* settingsDialog =
-        new settings::SettingsDialog(mainWindow->applicationDirectory(), *notifier);
+    auto* settingsDialog = new settings::SettingsDialog(
+        platform::settingsFolder(mainWindow->applicationDirectory()), *notifier);
     mainWindow->setOtherWindows(*messageList, *settingsDialog);
     application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
 

@@ -13,7 +13,10 @@
 #include "platform/instance/single_instance_guard.h"
 #include "platform/shell/app_identity.h"
 #include "platform/shell/bring_forward.h"
+#include "platform/shell/desktop_notice.h"
+#include "platform/shell/display_server.h"
 #include "platform/shell/modal_show.h"
+#include "platform/shell/notice_text.h"
 #include "platform/shell/open_url.h"
 #include "platform/shell/stay_on_top.h"
 #include "platform/shell/window_look.h"
@@ -47,8 +50,14 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     trayIcon_ = new platform::TrayIcon(this);
     trayIcon_->setIcon(trayIconPicture());
     trayIcon_->setMenu(trayMenu_);
+    trayIcon_->setToolTip(windowTitle());
     trayIcon_->onClick = [this] { showFromTray(); };
     trayIcon_->setIconVisible(true);
+
+    if (platform::waylandSession(platform::displayEnvironment())) {
+        desktopNotice_ = new platform::DesktopNotice(this);
+        desktopNotice_->onClicked = [this] { showFromTray(); };
+    }
 
     instanceGuard_ = std::make_unique<platform::SingleInstanceGuard>();
     instanceGuard_->applicationTitle = application()->title();
@@ -177,6 +186,7 @@ void MainWindow::visitListLinesFromEnd(const LineVisitor& visit) {
 
 void MainWindow::showNewestBlock(const std::string& lines) {
     util::insertBoxTextAtTop(alertTextBox_, lines);
+    newestBlock_ = lines;
 }
 
 void MainWindow::highlight() {
@@ -184,6 +194,14 @@ void MainWindow::highlight() {
 }
 
 void MainWindow::showWindow() {
+    if (desktopNotice_) {
+        // Wayland compositors ignore a raise request on an open window but
+        // bring a freshly shown one forward; the notice reaches the user
+        // even where the window stays covered.
+        if (isVisible() && !isActiveWindow()) trayIcon_->hideWindow();
+        desktopNotice_->post(windowTitle(),
+                             QString::fromStdString(platform::noticeBody(newestBlock_)));
+    }
     trayIcon_->showWindow();
 }
 

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QToolButton;
 
 namespace platform {
+class DesktopNotice;
 class SingleInstanceGuard;
 class TrayIcon;
 }  // namespace platform
@@ -86,6 +87,9 @@ private:
     QMenu* trayMenu_;
     platform::TrayIcon* trayIcon_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
+    // On a Wayland session an alert also posts a desktop notification.
+    platform::DesktopNotice* desktopNotice_ = nullptr;
+    std::string newestBlock_;
     views::MessageListWindow* messageList_ = nullptr;
     settings::SettingsDialog* settingsDialog_ = nullptr;
 

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev
   qt6-base-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev libcanberra-dev libcups2-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
+  # the Debian package (scripts/package.sh): dpkg-shlibdeps, and a check of the desktop entries
+  dpkg-dev file desktop-file-utils
   # runtime of the program on a desktop
   libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 libcanberra-pulse ca-certificates xdg-utils
   fonts-dejavu-core
@@ -16,6 +18,8 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
   python3 procps curl
+  # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
+  xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
 )
 
 missing=()

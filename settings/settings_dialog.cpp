@@ -112,6 +112,8 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
     platform::applyDialogLook(this);
     setFixedSize(450, 115);
     buildControls();
+    // Where the settings live differs between a portable and an installed copy: say which.
+    setToolTip("Settings file: " + QString::fromStdString(settingsFilePath()));
 }
 
 void SettingsDialog::buildControls() {

@@ -11,8 +11,8 @@ class QWidget;
 namespace platform {
 
 // The icon in the notification area and the window that lives behind it:
-// a left click raises onClick, a right press opens the menu, minimising the
-// window hides it.
+// a left click raises onClick, a right press opens the menu (also where the
+// host sends only a context request), minimising the window hides it.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
 
     void setIcon(const QIcon& icon);
     void setMenu(QMenu* menu);
+    void setToolTip(const QString& text);
     // Puts the icon into the notification area or takes it out.
     void setIconVisible(bool visible);
 
@@ -36,7 +37,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void popUpMenuAtPointer();
+
     QWidget* window_;
+    bool statusNotifierItem_;
     QSystemTrayIcon* icon_;
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+
+namespace platform {
+
+// What can be seen of a tray host: a StatusNotifierWatcher on the session
+// bus, whether a host has registered with it, and an owner of the X tray
+// selection (_NET_SYSTEM_TRAY_S<screen>).
+struct TrayHostSighting {
+    bool statusNotifierWatcher = false;
+    bool statusNotifierHost = false;
+    bool xTraySelectionOwned = false;
+};
+
+// True when the tray icon can be made now and will be shown. The X tray
+// counts only while no watcher waits for its host: a panel that offers both
+// is given the time to register its host, so that the icon goes to it as a
+// status notifier item.
+bool trayHostReady(const TrayHostSighting& sighting);
+
+// Looks at the session bus (only where one is named) and at the X display
+// (only on the xcb platform). Needs the application object.
+TrayHostSighting lookForTrayHost();
+
+// Whether a status notifier host is registered now: the test the toolkit
+// makes once, when the first tray icon is made, to choose between a status
+// notifier item and an X tray icon.
+bool statusNotifierHostRegistered();
+
+// At login the panel often comes after the program, and the toolkit's
+// choice is made once for good. Waits, with the event loop running, until a
+// tray host is ready or the bound has passed; an end request that arrives
+// meanwhile ends the wait too. Returns at once where a host is ready.
+bool waitForTrayHost(std::chrono::milliseconds bound);
+
+}  // namespace platform

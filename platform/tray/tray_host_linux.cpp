@@ -1,0 +1,100 @@
+#include <xcb/xcb.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/shell/session_bus.h"
+#include "platform/tray/tray_host.h"
+#include "util/handler_guard.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
+constexpr int kBusCallTimeoutMs = 500;
+constexpr int kLookEveryMs = 200;
+
+bool hostRegisteredWithWatcher(const QDBusConnection& bus) {
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, "/StatusNotifierWatcher",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QString(kWatcherService) << QString("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, kBusCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+}
+
+bool xTraySelectionOwned() {
+    if (QGuiApplication::platformName() != "xcb") return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr) return false;
+    int screen = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
+    std::free(host);
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+            nullptr),
+        &std::free);
+    if (!atom) return false;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                      nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_NONE;
+}
+
+}  // namespace
+
+bool trayHostReady(const TrayHostSighting& sighting) {
+    return sighting.statusNotifierHost ||
+           (sighting.xTraySelectionOwned && !sighting.statusNotifierWatcher);
+}
+
+TrayHostSighting lookForTrayHost() {
+    TrayHostSighting sighting;
+    if (sessionBusNamed()) {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected() && bus.interface()->isServiceRegistered(kWatcherService)) {
+            sighting.statusNotifierWatcher = true;
+            sighting.statusNotifierHost = hostRegisteredWithWatcher(bus);
+        }
+    }
+    sighting.xTraySelectionOwned = xTraySelectionOwned();
+    return sighting;
+}
+
+bool statusNotifierHostRegistered() {
+    return lookForTrayHost().statusNotifierHost;
+}
+
+bool waitForTrayHost(std::chrono::milliseconds bound) {
+    if (trayHostReady(lookForTrayHost())) return true;
+    bool found = false;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, util::guarded([&] {
+        if (!trayHostReady(lookForTrayHost())) return;
+        found = true;
+        loop.quit();
+    }));
+    look.start(kLookEveryMs);
+    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+    // An end request (QCoreApplication::exit) leaves this loop as well.
+    loop.exec();
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+"""The Debian package: installed with apt on this machine, run from
+/usr/bin, then removed. An installed copy keeps its settings in the user's
+configuration folder and gives tray hosts its icon's name."""
+import glob
+import os
+import subprocess
+import tempfile
+import unittest
+
+from bed import Bed, wait_for
+from desktops import XfceBed
+from program_case import main
+
+PACKAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "packages")
+UNPRIVILEGED = (65534, 65534)
+AS_USER = ("setpriv", f"--reuid={UNPRIVILEGED[0]}", f"--regid={UNPRIVILEGED[1]}", "--clear-groups", "--")
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+
+
+def apt(*args):
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    return subprocess.run(["apt-get", "-y", "-qq", *args], env=env, capture_output=True, text=True,
+                          timeout=300)
+
+
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        debs = sorted(glob.glob(os.path.join(PACKAGES, "veltrask_*_amd64.deb")))
+        if not debs:
+            raise RuntimeError("no package in build/packages: run scripts/package.sh")
+        r = apt("install", "--no-install-recommends", os.path.abspath(debs[-1]))
+        if r.returncode != 0:
+            apt("purge", "veltrask")
+            raise RuntimeError("apt could not install the package:\n" + r.stderr)
+
+    @classmethod
+    def tearDownClass(cls):
+        r = apt("purge", "veltrask")
+        assert r.returncode == 0 and not os.path.exists("/usr/bin/veltrask"), r.stderr
+
+    def setUp(self):
+        self.running = []
+        self.beds = []
+
+    def tearDown(self):
+        for p in self.running:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        for bed in self.beds:
+            bed.stop()
+
+    def test_installs_the_program_its_menu_and_autostart_entries_and_icons(self):
+        self.assertTrue(os.access("/usr/bin/veltrask", os.X_OK))
+        for entry in ("/usr/share/applications/veltrask.desktop", "/etc/xdg/autostart/veltrask.desktop"):
+            v = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+            self.assertEqual((v.returncode, v.stdout), (0, ""), entry)
+        for size in ICON_SIZES:
+            self.assertTrue(os.path.exists(f"/usr/share/icons/hicolor/{size}x{size}/apps/veltrask.png"))
+        self.assertTrue(os.path.exists("/usr/share/icons/hicolor/scalable/apps/veltrask.svg"))
+
+    def test_run_by_a_user_it_keeps_its_settings_in_the_users_config_folder(self):
+        bed = Bed().start()
+        self.beds.append(bed)
+        home = tempfile.mkdtemp(prefix="home-", dir=bed.tmp)
+        os.chmod(bed.tmp, 0o755)
+        os.chown(home, *UNPRIVILEGED)
+        env = {"HOME": home, "XDG_CONFIG_HOME": "", "XDG_RUNTIME_DIR": home}
+        p = bed.launch("/usr/bin/veltrask", extra_env=env, prefix=AS_USER)
+        self.running.append(p)
+        self.assertIsNotNone(bed.tray_icon("veltrask", timeout=20), "no tray icon")
+        ini = os.path.join(home, ".config", "veltrask", "settings.ini")
+        self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=10), "no settings file in ~/.config")
+        self.assertEqual(os.stat(ini).st_uid, UNPRIVILEGED[0])
+        with open(ini, "rb") as f:
+            self.assertIn(b"refresh=10", f.read())
+        self.assertFalse(os.path.exists("/usr/bin/settings.ini"))
+        p.terminate()
+        self.assertEqual(p.wait(timeout=10), 0)
+
+    def test_a_status_notifier_host_gets_the_icons_name(self):
+        bed = XfceBed().start()
+        self.beds.append(bed)
+        bed.start_panel()
+        # Run by root, an installed copy still keeps its settings out of /usr/bin.
+        p = bed.launch("/usr/bin/veltrask")
+        self.running.append(p)
+        item = bed.item_of(p.pid)
+        self.assertIsNotNone(item)
+        self.assertEqual(bed.item_property(item, "IconName"), "veltrask")
+        p.terminate()
+        self.assertEqual(p.wait(timeout=10), 0)
+        self.assertTrue(os.path.exists(os.path.join(bed.env["XDG_CONFIG_HOME"], "veltrask", "settings.ini")))
+        self.assertFalse(os.path.exists("/usr/bin/settings.ini"))
+
+
+if __name__ == "__main__":
+    main()

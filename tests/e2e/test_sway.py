@@ -1,0 +1,107 @@
+"""The program on a Wayland session: headless sway 1.7 with XWayland, its bar
+(swaybar, a tray host that draws no menu) and a notification server (mako),
+all run as an unprivileged user. The tray item is driven over the session
+bus with Activate and ContextMenu, as swaybar sends a left and a right click."""
+import os
+import time
+import unittest
+
+from bed import DataSource, wait_for
+from desktops import SwayBed
+from program_case import BINARY, MAIN_TITLE, main
+
+
+class SwayTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bed = SwayBed()
+        cls.source = DataSource()
+        cls.bed.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.source.stop()
+        cls.bed.stop()
+
+    def setUp(self):
+        self.running = []
+
+    def tearDown(self):
+        for p in self.running:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+
+    def main_window(self):
+        """(workspace, shell, rect) of the main window while sway shows it."""
+        for title, workspace, shell, rect in self.bed.windows():
+            if title == MAIN_TITLE:
+                return workspace, shell, rect
+        return None
+
+    def menu(self):
+        return self.bed.popup_menu("veltrask")
+
+    def test_started_before_the_bar_click_context_menu_notified_alert_and_exit(self):
+        self.source.set_body("_____\r\nfirst block\r\n")
+        exe = self.bed.install_program(BINARY)
+        ini = os.path.join(os.path.dirname(exe), "settings.ini")
+        with open(ini, "w") as f:
+            f.write(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        os.chown(ini, 65534, 65534)
+        p = self.bed.launch(exe)
+        self.running.append(p)
+        self.assertTrue(wait_for(lambda: self.bed.bus_peers_of(p.pid), timeout=10))
+        self.assertEqual(self.bed.tray_items(), [])
+        self.bed.start_bar()
+        item = self.bed.item_of(p.pid)
+        self.assertIsNotNone(item, "the icon never reached swaybar")
+
+        # The first response alerts: the window runs on XWayland, and a
+        # notification carries the window's title and the block's lines.
+        shown = wait_for(self.main_window, timeout=10)
+        self.assertIsNotNone(shown, "the alert did not show the main window")
+        self.assertEqual(shown[1], "xwayland")
+        notes = wait_for(self.bed.notifications, timeout=10)
+        self.assertTrue(notes, "no notification was posted")
+        self.assertEqual(notes[0]["summary"], MAIN_TITLE)
+        self.assertEqual(notes[0]["body"], "first block")
+        self.bed.grim(os.path.join(self.bed.tmp, "sway-alert.png"))
+
+        # Closed, it comes back with a left click on the icon, and with a
+        # click on the notification.
+        self.bed.swaymsg(f"[title=\"{MAIN_TITLE}\"]", "kill")
+        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=5), "closing did not hide it")
+        self.assertTrue(self.bed.item_call(item, "Activate"))
+        self.assertIsNotNone(wait_for(self.main_window, timeout=5), "Activate did not show it")
+        self.bed.swaymsg(f"[title=\"{MAIN_TITLE}\"]", "kill")
+        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=5))
+        self.assertTrue(self.bed.invoke_notification())
+        self.assertIsNotNone(wait_for(self.main_window, timeout=5), "the notification did not show it")
+
+        # An alert while the window is open but out of sight (another
+        # workspace) shows it afresh where the user is.
+        self.bed.swaymsg("workspace", "2")
+        self.assertEqual(self.main_window()[0], "1")
+        self.source.append("_____\r\nsecond block\r\n")
+        self.assertTrue(wait_for(lambda: (self.main_window() or [None])[0] == "2", timeout=10),
+                        "the alert left the window on the other workspace")
+
+        # swaybar draws no menu: its middle click sends SecondaryActivate and
+        # its right click ContextMenu, and the program opens its own menu at
+        # the pointer. "Exit" ends it with code 0.
+        self.assertTrue(self.bed.item_call(item, "SecondaryActivate", 1270, 790))
+        self.assertIsNotNone(wait_for(self.menu, timeout=5), "SecondaryActivate opened no menu")
+        self.bed.key_active("Escape")
+        self.assertTrue(wait_for(lambda: self.menu() is None, timeout=5))
+        self.assertTrue(self.bed.item_call(item, "ContextMenu", 1270, 790))
+        menu = wait_for(self.menu, timeout=5)
+        self.assertIsNotNone(menu, "ContextMenu opened no menu")
+        self.bed.grim(os.path.join(self.bed.tmp, "sway-menu.png"))
+        self.bed.key_active("Up")  # from the top the first Up lands on the last entry, "Exit"
+        self.bed.key_active("Return")
+        self.assertEqual(p.wait(timeout=10), 0)
+
+
+if __name__ == "__main__":
+    main()

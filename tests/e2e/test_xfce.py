@@ -1,0 +1,108 @@
+"""The program on XFCE: xfwm4 and xfce4-panel on Xvfb under a session bus.
+The panel hosts its icon as a status notifier item, even when the program
+starts before the panel, as it does at login."""
+import os
+import subprocess
+import time
+import unittest
+
+from bed import DataSource, wait_for
+from desktops import XfceBed
+from program_case import BINARY, MAIN_TITLE, main
+
+MENU = ["Messages list", "Settings", "About", "Exit"]
+
+
+class XfceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bed = XfceBed()
+        cls.source = DataSource()
+        cls.bed.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.source.stop()
+        cls.bed.stop()
+
+    def setUp(self):
+        self.running = []
+        self.panel = None
+
+    def tearDown(self):
+        for p in self.running:
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        if self.panel:
+            self.bed.stop_panel(self.panel)
+
+    def main_window(self):
+        return self.bed.window_by_title(MAIN_TITLE)
+
+    def test_started_before_the_panel_icon_click_menu_alert_and_exit(self):
+        self.source.set_body("_____\r\nfirst block\r\n")
+        exe = self.bed.install_program(BINARY)
+        with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w") as f:
+            f.write(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        p = self.bed.launch(exe)
+        self.running.append(p)
+        # Up and waiting: connected to the bus, with no tray host there yet.
+        self.assertTrue(wait_for(lambda: self.bed.bus_peers_of(p.pid), timeout=10))
+        self.assertEqual(self.bed.tray_items(), [])
+        self.panel = self.bed.start_panel()
+
+        item = self.bed.item_of(p.pid)
+        self.assertIsNotNone(item, "the icon never reached the panel as a status notifier item")
+        tooltip = self.bed.item_property(item, "ToolTip")
+        self.assertEqual(tooltip[2], MAIN_TITLE)
+
+        # The first response alerts: the main window comes up.
+        wid = wait_for(self.main_window, timeout=10)
+        self.assertIsNotNone(wid, "the first response did not show the main window")
+        self.bed.activate(wid)
+        self.bed.key_active("alt+F4")
+        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=5), "Alt+F4 did not hide it")
+
+        # A click on the icon, as the panel sends it.
+        self.assertTrue(self.bed.item_call(item, "Activate"))
+        self.assertIsNotNone(wait_for(self.main_window, timeout=5), "Activate did not show it")
+        self.bed.screenshot(os.path.join(self.bed.tmp, "xfce.png"))
+
+        # The menu the panel draws.
+        entries = self.bed.menu_entries(item)
+        self.assertEqual(list(entries), MENU)
+
+        # A later alert brings the hidden window back, active.
+        self.bed.activate(wid)
+        self.bed.key_active("alt+F4")
+        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=5))
+        self.source.append("_____\r\nsecond block\r\n")
+        self.assertTrue(wait_for(lambda: self.main_window() and
+                                 self.bed.active_window() == self.main_window(), timeout=10),
+                        "the second alert did not bring the window forward")
+
+        # "Exit" from the panel's menu ends the program with code 0.
+        self.assertTrue(self.bed.menu_click(item, entries["Exit"]))
+        self.assertEqual(p.wait(timeout=10), 0)
+        self.assertTrue(wait_for(lambda: self.bed.item_of(p.pid, timeout=0) is None, timeout=5))
+
+    def test_with_no_tray_host_in_time_the_icon_is_made_anyway_and_embedded_later(self):
+        exe = self.bed.install_program(BINARY)
+        p = self.bed.launch(exe)
+        self.running.append(p)
+        started = time.monotonic()
+        # The wait is bounded: then the program makes its windows and icon
+        # with no host there (an X tray icon, the toolkit's choice), and loads
+        # its settings, which writes the settings file.
+        ini = os.path.join(os.path.dirname(exe), "settings.ini")
+        self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=30), "start-up never went on")
+        self.assertGreater(time.monotonic() - started, 10, "start-up did not wait for a tray host")
+        self.panel = self.bed.start_panel()
+        self.assertIsNotNone(self.bed.tray_icon("veltrask", timeout=10), "the panel did not embed it")
+        self.assertEqual(self.bed.tray_items(), [])
+        self.assertIsNone(p.poll())
+
+
+if __name__ == "__main__":
+    main()
