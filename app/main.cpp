@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
     platform::keepFromStartingASessionBus();
     // A file-size limit must turn an oversized write into a write error the
     // settings file routine reports, not into the end of the program.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     app::Application application(argc, argv);
     // The end of the session (or a terminal's signal) ends the program the
