@@ -2,7 +2,8 @@
 ; (settings.ini lives beside the program), a Start-menu entry, an optional
 ; start at logon, and an uninstaller that keeps the user's settings.ini.
 ; makensis -DFILE_LISTS=<folder with install-files.nsh, uninstall-files.nsh> -DOUT_FILE=<setup.exe>
-Unicode true
+; A 64-bit installer for a 64-bit program (it also runs where no 32-bit layer is).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
@@ -25,10 +26,6 @@ ShowInstDetails show
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
-
-Function .onInit
-  SetShellVarContext current
-FunctionEnd
 
 Function un.onInit
   SetShellVarContext current
@@ -60,3 +57,15 @@ Section "Uninstall"
   DeleteRegValue HKCU "${RUN_KEY}" "${APP}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
+
+!include "FileFunc.nsh"
+
+; "/LOGON" on the command line ticks "Start at logon" (for silent installs, /S).
+Function .onInit
+  SetShellVarContext current
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/LOGON" $R1
+  IfErrors +2
+  SectionSetFlags ${SecLogon} ${SF_SELECTED}
+FunctionEnd

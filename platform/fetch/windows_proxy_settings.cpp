@@ -1,5 +1,6 @@
 #include "platform/fetch/windows_proxy_settings.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 

@@ -1,17 +1,22 @@
 """The Windows program, unpacked from its portable zip into an empty folder
 and run under Wine on the desktop test bed: the first start's settings file,
 the tray icon and its menu, Exit with code 0, the single instance, the exact
-request at the period, an alert, and the settings dialog sealing the password.
+request at the period, an alert, the settings dialog sealing the password,
+printing on the default printer; and the installer with its uninstaller.
 
     VELTRASK_WINDOWS_ZIP=build/windows/veltrask-windows-x64.zip \
     VELTRASK_WINE_PREFIX=build/windows-wine/prefix python3 tests/e2e_windows/test_wine_program.py
 """
+import math
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
+import wave
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -19,6 +24,7 @@ from bed import Bed, DataSource, wait_for  # noqa: E402
 from print_bed import PrintBed  # noqa: E402
 
 ZIP = os.environ.get("VELTRASK_WINDOWS_ZIP", "")
+SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
 PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
 MAIN_TITLE = "Veltrask - Morvane systems"
 DIALOG_TITLE = "Ρυθμίσεις"
@@ -33,6 +39,7 @@ class WineProgramTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.bed = Bed().start()
+        cls.bed.start_sound()
         cls.source = DataSource()
         # A prefix of this bed's own (a copy of the prepared one): its Wine
         # server and desktop process belong to this display and end with it.
@@ -134,8 +141,19 @@ class WineProgramTest(unittest.TestCase):
         self.source.set_body("_____\r\nfirst message\r\n")
         before = len(self.source.requests())
         url = self.source.url("/feed")
+        wav = os.path.join(self.bed.tmp, "ding.wav")
+        with wave.open(wav, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(22050)
+            w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i / 8)))
+                                   for i in range(13000)))
+        events = self.bed.subscribe_sound_events()
+        # The sound file by its Windows name: Wine shows the Linux root as drive Z.
+        sound = "Z:" + wav.replace("/", "\\")
         p, icon, exe, ini = self.start(
-            f"[General]\r\ndataurl={url}\r\nrefresh=2\r\npassword=pw\r\n".encode())
+            f"[General]\r\ndataurl={url}\r\nrefresh=2\r\npassword=pw\r\n"
+            f"Audio={sound}\r\n".encode())
         self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=10),
                         "no request reached the data source")
         self.assertEqual(self.source.requests()[before],
@@ -155,6 +173,9 @@ class WineProgramTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.memo_pixel(wid) == YELLOW, timeout=8),
                         "the alert did not show the text on yellow")
         self.assertIn("_NET_WM_STATE_ABOVE", self.bed.xprop(wid, "_NET_WM_STATE"))
+        # The wave file played: a stream came on the sound server.
+        with open(events) as f:
+            self.assertIn("'new' on sink-input", f.read())
         # Centred by the outer size the program sees: Wine reports a Windows
         # frame of its own, a few pixels off the window manager's real one.
         g = self.bed.geometry(wid)
@@ -218,6 +239,53 @@ class WineProgramTest(unittest.TestCase):
         text = printers.pdf_text(new[0])
         self.assertEqual(text.split()[:5], ["newest", "message", "its", "second", "line"], text)
         self.assertIsNone(p.poll())
+
+    def wine(self, *argv, timeout=120):
+        """Runs a Windows program to its end; its output comes back through a file,
+        since Wine's helper processes would hold a pipe open after the program ends."""
+        with tempfile.TemporaryFile(mode="w+") as out:
+            done = subprocess.run(["wine", *argv], env=self.bed.env, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=timeout)
+            out.seek(0)
+            return subprocess.CompletedProcess(done.args, done.returncode, out.read(), "")
+
+    def test_the_installer_installs_for_the_user_and_the_uninstaller_keeps_the_settings(self):
+        done = self.wine(SETUP, "/S", "/LOGON")
+        self.assertEqual(done.returncode, 0, done.stdout[-2000:])
+        users = os.path.join(self.prefix, "drive_c", "users")
+        user = next(u for u in os.listdir(users) if u != "Public")
+        home = os.path.join(users, user)
+        folder = os.path.join(home, "AppData", "Local", "Programs", "Veltrask")
+        shortcut = os.path.join(home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                "Programs", "Veltrask.lnk")
+        installed = {os.path.relpath(os.path.join(d, f), folder)
+                     for d, _, files in os.walk(folder) for f in files}
+        self.assertTrue({"veltrask.exe", "uninstall.exe", "Qt6Core.dll",
+                         os.path.join("platforms", "qwindows.dll")} <= installed, installed)
+        self.assertTrue(os.path.exists(shortcut))
+        run_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+        self.assertIn("veltrask.exe", self.wine("reg", "query", run_key, "/v", "Veltrask").stdout)
+
+        # The installed program runs from its folder and keeps settings.ini there.
+        p = self.launch(os.path.join(folder, "veltrask.exe"))
+        self.assertIsNotNone(self.bed.tray_icon(ICON_CLASS, timeout=30))
+        ini = os.path.join(folder, "settings.ini")
+        self.assertTrue(wait_for(lambda: self.read(ini).startswith(b"[General]\r\n"), timeout=10))
+        self.choose(self.bed.tray_icon(ICON_CLASS), 4)
+        self.assertEqual(p.wait(timeout=20), 0)
+
+        # "_?=" runs the uninstaller in place, so the call returns when it is done.
+        done = self.wine(os.path.join(folder, "uninstall.exe"), "/S",
+                         "_?=" + r"C:\users\%s\AppData\Local\Programs\Veltrask" % user)
+        self.assertEqual(done.returncode, 0, done.stdout[-2000:])
+        left = {os.path.relpath(os.path.join(d, f), folder)
+                for d, _, files in os.walk(folder) for f in files}
+        # The uninstaller cannot remove itself while it runs in place.
+        self.assertEqual(left - {"uninstall.exe"}, {"settings.ini"})
+        self.assertFalse(os.path.exists(os.path.join(folder, "platforms")))
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertNotIn("veltrask.exe",
+                         self.wine("reg", "query", run_key, "/v", "Veltrask").stdout)
 
 
 if __name__ == "__main__":
