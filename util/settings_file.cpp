@@ -7,8 +7,8 @@
 
 #include "util/app_error.h"
 #include "util/blank_test.h"
-#include "util/settings_file_access.h"
 #include "util/safe_write.h"
+#include "util/settings_file_access.h"
 
 namespace util {
 

@@ -240,6 +240,40 @@ class WineProgramTest(unittest.TestCase):
         self.assertEqual(text.split()[:5], ["newest", "message", "its", "second", "line"], text)
         self.assertIsNone(p.poll())
 
+    def set_system_proxy(self, proxy):
+        """The user's proxy as Internet Options keep it: the connection settings
+        record (version, counter, flags, then the proxy, the bypass list and the
+        configuration script's address, each a length and its characters)."""
+        text = proxy.encode()
+        record = struct.pack("<III", 0x46, 1, 2 | 1) + struct.pack("<I", len(text)) + text + \
+            struct.pack("<II", 0, 0)
+        reg = os.path.join(self.bed.tmp, "proxy.reg")
+        with open(reg, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion"
+                    "\\Internet Settings\\Connections]\n\"DefaultConnectionSettings\"=hex:" +
+                    ",".join(f"{b:02x}" for b in record) + "\n")
+        done = self.wine("regedit", "/S", "Z:" + reg.replace("/", "\\"))
+        self.assertEqual(done.returncode, 0, done.stdout)
+
+    def test_requests_go_through_the_proxy_of_the_system_settings(self):
+        # The data source stands in for a proxy: it records the request as it comes.
+        self.set_system_proxy(f"127.0.0.1:{self.source.port}")
+        self.addCleanup(lambda: self.wine("reg", "delete", r"HKCU\Software\Microsoft\Windows"
+                                          r"\CurrentVersion\Internet Settings\Connections",
+                                          "/v", "DefaultConnectionSettings", "/f"))
+        saved = {k: self.bed.env.pop(k) for k in list(self.bed.env)
+                 if k.lower() in ("http_proxy", "https_proxy", "all_proxy", "no_proxy")}
+        self.addCleanup(self.bed.env.update, saved)
+        before = len(self.source.requests())
+        p, icon, exe, ini = self.start(
+            b"[General]\r\ndataurl=http://feed.example/news\r\nrefresh=2\r\npassword=pw\r\n")
+        self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=15),
+                        "no request reached the proxy")
+        request = self.source.requests()[before]
+        self.assertTrue(request.startswith(
+            b"GET http://feed.example/news?extpassword=pw HTTP/1.0\r\nHost: feed.example\r\n"),
+            request)
+
     def wine(self, *argv, timeout=120):
         """Runs a Windows program to its end; its output comes back through a file,
         since Wine's helper processes would hold a pipe open after the program ends."""
