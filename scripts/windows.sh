@@ -53,11 +53,11 @@ stage "program build"
 export VELTRASK_WINE_PREFIX="$wine_prefix"
 (source scripts/windows/wine-env.sh && exec wineserver -f -p) &
 wineserver_pid=$!
-trap 'kill "$wineserver_pid" 2>/dev/null || true' EXIT
+trap 'bash scripts/windows/wine-end.sh "$wine_prefix"' EXIT
 # The first program of a session starts Wine's own services: not inside a test's time.
 (source scripts/windows/wine-env.sh && wine cmd /c exit >/dev/null 2>&1)
 ctest --preset windows -j"$(nproc)"
-kill "$wineserver_pid"
+bash scripts/windows/wine-end.sh "$wine_prefix"
 wait "$wineserver_pid" 2>/dev/null || true
 stage "unit tests (wine)"
 

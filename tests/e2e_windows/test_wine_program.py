@@ -24,6 +24,8 @@ from bed import Bed, DataSource, wait_for  # noqa: E402
 from print_bed import PrintBed  # noqa: E402
 
 ZIP = os.environ.get("VELTRASK_WINDOWS_ZIP", "")
+END_WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "windows",
+                        "wine-end.sh")
 SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
 PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
 MAIN_TITLE = "Veltrask - Morvane systems"
@@ -59,7 +61,10 @@ class WineProgramTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.source.stop()
-        cls.bed.stop()  # the Wine server among the bed's processes, by its id
+        # Every process of the bed's prefix, each by its id: ending the Wine
+        # server alone leaves Wine's helper processes behind.
+        subprocess.run(["bash", END_WINE, cls.prefix], timeout=30)
+        cls.bed.stop()
 
     def setUp(self):
         self.running = []
