@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     platform::preferXWayland();
     // A file-size limit must turn an oversized write into a write error the
     // settings file routine reports, not into the end of the program.
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     app::Application application(argc, argv);
     // The installed desktop entry's name: the Wayland app id and the tray item's id.

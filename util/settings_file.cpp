@@ -1,9 +1,5 @@
 #include "util/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include "util/app_error.h"
 #include "util/blank_test.h"
 #include "util/safe_write.h"
+#include "util/settings_file_access.h"
 
 namespace util {
 
@@ -20,8 +17,6 @@ namespace {
 constexpr unsigned char kReadMode = 1;
 
 using Lines = std::vector<std::string>;
-
-std::string notARegularFileMessage(const std::string& path);
 
 // A line ends at CR LF, a lone CR or a lone LF. A last line without a break is a
 // line; a break at the very end starts no further line.
@@ -76,59 +71,8 @@ bool isEntryFor(const std::string& line, const std::string& key) {
     return startsWithIgnoringAsciiCase(line, key + "=");
 }
 
-// A directory (or a missing path) is not a file. Anything else that is not
-// a regular file (a FIFO, a device, a socket) could block the program or
-// swallow the settings: it is refused as a file that cannot be created.
-bool fileExists(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
-    if (!S_ISREG(status.st_mode)) throw AppError(notARegularFileMessage(path));
-    return true;
-}
-
-// Creates an empty file; an existing one that appears meanwhile keeps its bytes.
-void createEmptyFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 || ::close(fd) != 0) throw AppError(cannotCreateFileMessage(path, errno));
-}
-
-std::string notARegularFileMessage(const std::string& path) {
-    return "Cannot create file \"" + path + "\". It is not a regular file";
-}
-
 bool holdsLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
-}
-
-[[noreturn]] void throwCannotOpen(const std::string& path, int errorNumber) {
-    throw AppError("Cannot open file \"" + path + "\". " + std::strerror(errorNumber));
-}
-
-std::string loadFile(const std::string& path) {
-    // Non-blocking open, then a second look: a FIFO put in its place
-    // meanwhile must not hold the user-interface thread.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throwCannotOpen(path, errno);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw AppError(notARegularFileMessage(path));
-    }
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            throwCannotOpen(path, error);
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "platform/fetch/proxy_choice.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <strings.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -65,20 +70,6 @@ std::optional<std::string> firstSet(const EnvLookup& env,
 }
 
 }  // namespace
-
-EnvLookup proxyEnvironmentSnapshot() {
-    std::map<std::string, std::string, std::less<>> values;
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "no_proxy", "NO_PROXY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) values.emplace(name, value);
-    }
-    return [values = std::move(values)](const char* name) -> std::optional<std::string> {
-        const auto it = values.find(std::string_view(name));
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    };
-}
 
 bool noProxyCovers(std::string_view host, std::string_view noProxy) {
     if (noProxy == "*") return true;

@@ -5,9 +5,10 @@
 
 namespace platform {
 
-// Lets one copy of the program run per user session. The lock is a file
-// named after the application title in the user's lock directory, held with
-// flock: the kernel drops it when the holder ends, even after a crash.
+// Lets one copy of the program run per user session. On Linux the lock is a
+// file named after the application title in the user's lock directory, held
+// with flock; on Windows it is a named mutex in the session's namespace. The
+// system drops either when the holder ends, even after a crash.
 class SingleInstanceGuard {
 public:
     SingleInstanceGuard() = default;
@@ -40,7 +41,11 @@ private:
 
     bool enabled_ = false;
     bool anotherCopy_ = false;
+#ifdef _WIN32
+    void* mutex_ = nullptr;
+#else
     int lockFd_ = -1;
+#endif
 };
 
 }  // namespace platform

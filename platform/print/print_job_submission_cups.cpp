@@ -5,6 +5,10 @@
 
 namespace platform {
 
+bool printsThroughPdfFile() {
+    return true;
+}
+
 void submitPdfToPrinter(const std::string& printer, const std::string& pdfPath,
                         const std::string& title) {
     // A printer's instance ("queue/instance") is printed on through its queue.

@@ -22,6 +22,7 @@ QtPrintSurface::QtPrintSurface() : printer_(QPrinter::HighResolution) {}
 
 QtPrintSurface::QtPrintSurface(const QPrinterInfo& printer)
     : printer_(printer, QPrinter::HighResolution), printerName_(printer.printerName().toStdString()) {
+    if (!printsThroughPdfFile()) return;
     const QPageLayout layout = printer_.pageLayout();
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setPageLayout(layout);
@@ -36,7 +37,7 @@ std::unique_ptr<QtPrintSurface> QtPrintSurface::toPdfFile(const QString& path) {
 
 void QtPrintSurface::startDocument(const std::string& name) {
     printer_.setDocName(QString::fromStdString(name));
-    if (!printerName_.empty()) {
+    if (!printerName_.empty() && printsThroughPdfFile()) {
         spoolFile_ = std::make_unique<QTemporaryFile>();
         if (!spoolFile_->open()) throw util::AppError("Printer selected is not valid");
         printer_.setOutputFileName(spoolFile_->fileName());
@@ -57,7 +58,7 @@ void QtPrintSurface::startDocument(const std::string& name) {
 void QtPrintSurface::endDocument() {
     if (!painter_.isActive()) return;
     if (!painter_.end()) throw util::AppError("The print system did not take the print job");
-    if (!printerName_.empty()) {
+    if (spoolFile_) {
         const std::unique_ptr<QTemporaryFile> spooled = std::move(spoolFile_);
         submitPdfToPrinter(printerName_, spooled->fileName().toStdString(),
                            printer_.docName().toStdString());

@@ -1,10 +1,5 @@
 #include "platform/shell/app_identity.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <vector>
-
 namespace platform {
 
 std::string applicationTitle(const std::string& executablePath) {
@@ -26,12 +21,6 @@ std::string applicationTitle(const std::string& executablePath) {
 std::string applicationDirectory(const std::string& executablePath) {
     const std::size_t slash = executablePath.rfind('/');
     return slash == std::string::npos ? std::string() : executablePath.substr(0, slash + 1);
-}
-
-std::string runningExecutablePath() {
-    std::vector<char> buf(PATH_MAX + 1);
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    return n > 0 ? std::string(buf.data(), static_cast<std::size_t>(n)) : std::string();
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@ namespace platform {
 
 // What can be seen of a tray host: a StatusNotifierWatcher on the session
 // bus, whether a host has registered with it, and an owner of the X tray
-// selection (_NET_SYSTEM_TRAY_S<screen>).
+// selection (_NET_SYSTEM_TRAY_S<screen>; on Windows, the task bar's
+// notification area).
 struct TrayHostSighting {
     bool statusNotifierWatcher = false;
     bool statusNotifierHost = false;

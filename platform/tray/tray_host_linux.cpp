@@ -4,23 +4,19 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/shell/session_bus.h"
 #include "platform/tray/tray_host.h"
-#include "util/handler_guard.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
 constexpr int kBusCallTimeoutMs = 500;
-constexpr int kLookEveryMs = 200;
 
 bool hostRegisteredWithWatcher(const QDBusConnection& bus) {
     QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, "/StatusNotifierWatcher",
@@ -58,11 +54,6 @@ bool xTraySelectionOwned() {
 
 }  // namespace
 
-bool trayHostReady(const TrayHostSighting& sighting) {
-    return sighting.statusNotifierHost ||
-           (sighting.xTraySelectionOwned && !sighting.statusNotifierWatcher);
-}
-
 TrayHostSighting lookForTrayHost() {
     TrayHostSighting sighting;
     if (sessionBusNamed()) {
@@ -78,23 +69,6 @@ TrayHostSighting lookForTrayHost() {
 
 bool statusNotifierHostRegistered() {
     return lookForTrayHost().statusNotifierHost;
-}
-
-bool waitForTrayHost(std::chrono::milliseconds bound) {
-    if (trayHostReady(lookForTrayHost())) return true;
-    bool found = false;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, util::guarded([&] {
-        if (!trayHostReady(lookForTrayHost())) return;
-        found = true;
-        loop.quit();
-    }));
-    look.start(kLookEveryMs);
-    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-    // An end request (QCoreApplication::exit) leaves this loop as well.
-    loop.exec();
-    return found;
 }
 
 }  // namespace platform

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The Windows build, from a Debian 12 machine: installs what is missing, builds
+# (or reuses) Qt, libcurl and libsodium for Windows, cross-builds the program,
+# runs its Windows tests under Wine and writes both packages:
+#   build/windows/veltrask-windows-x64.zip   the portable folder
+#   build/windows/veltrask-setup.exe         the per-user installer
+# The libraries are kept in $VELTRASK_WINDOWS_CACHE (default ~/.cache/veltrask-windows),
+# one folder per version and options; a repeat run skips them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+cache="${VELTRASK_WINDOWS_CACHE:-$HOME/.cache/veltrask-windows}"
+out="$root/build/windows"
+mkdir -p "$cache" "$out"
+times="$out/stage-times.txt"
+: >"$times"
+
+stage_start=$SECONDS
+stage() {  # stage NAME: the time since the last stage ended goes to NAME
+  printf '%-28s %5d s\n' "$1" $((SECONDS - stage_start)) | tee -a "$times"
+  stage_start=$SECONDS
+}
+
+bash scripts/windows/deps.sh
+stage "packages"
+
+# Qt takes the longest: it builds in the background, at the lowest priority,
+# while the small libraries and the Wine prefix are made.
+bash scripts/windows/qt.sh "$cache" >"$out/qt-prefix.txt" 2>"$out/qt-build.log" &
+qt_pid=$!
+curl_prefix="$(bash scripts/windows/curl.sh "$cache")"
+stage "libcurl"
+sodium_prefix="$(bash scripts/windows/sodium.sh "$cache")"
+stage "libsodium"
+wine_prefix="$root/build/windows-wine/prefix"
+bash scripts/windows/wine-prefix.sh "$wine_prefix"
+stage "wine prefix"
+if ! wait "$qt_pid"; then
+  tail -n 30 "$out/qt-build.log" >&2
+  echo "The Qt build failed; its logs are under $cache/qt-work-*" >&2
+  exit 1
+fi
+qt_prefix="$(tail -n1 "$out/qt-prefix.txt")"
+stage "qt (after the above)"
+
+export VELTRASK_QT_PREFIX="$qt_prefix"
+export VELTRASK_WINDOWS_PREFIXES="$qt_prefix;$curl_prefix;$sodium_prefix"
+cmake --preset windows >/dev/null
+nice -n 10 cmake --build --preset windows -j"$(nproc)"
+stage "program build"
+
+# One Wine server for all the tests: a cold start costs about 1.5 s a test.
+export VELTRASK_WINE_PREFIX="$wine_prefix"
+(source scripts/windows/wine-env.sh && exec wineserver -f -p) &
+wineserver_pid=$!
+trap 'bash scripts/windows/wine-end.sh "$wine_prefix"' EXIT
+# The first program of a session starts Wine's own services: not inside a test's time.
+(source scripts/windows/wine-env.sh && wine cmd /c exit >/dev/null 2>&1)
+ctest --preset windows -j"$(nproc)"
+bash scripts/windows/wine-end.sh "$wine_prefix"
+wait "$wineserver_pid" 2>/dev/null || true
+stage "unit tests (wine)"
+
+bash scripts/windows/package.sh "$root/build/windows-build/bin/veltrask.exe" "$qt_prefix" "$out"
+stage "packages (zip, setup)"
+
+# The program from the zip, under Wine on the desktop test bed.
+VELTRASK_WINDOWS_ZIP="$out/veltrask-windows-x64.zip" VELTRASK_WINE_PREFIX="$wine_prefix" \
+  PYTHONDONTWRITEBYTECODE=1 PYTHONWARNINGS=ignore::ResourceWarning \
+  python3 tests/e2e_windows/test_wine_program.py
+stage "end-to-end (wine)"
+
+echo "Stage times (also in $times):"
+cat "$times"

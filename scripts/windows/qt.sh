@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds Qt for Windows (mingw-w64, shared, release) from Debian's own qt6-base
+# source, the same version as the installed host tools (moc, rcc, uic), into a
+# cache folder named by version and options; a repeat run finds it and stops.
+# Usage: qt.sh CACHE_ROOT   (prints nothing; the prefix is CACHE_ROOT/qt-<key>)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cache_root="$1"
+
+version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+# Off: modules and features the program does not use. tabletevent needs wintab,
+# which Debian's source does not ship; directwrite and opengl off keep the build
+# short and need no code of theirs in the print engine or the window plugin.
+options=(
+  -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DINPUT_opengl=no
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
+  -DFEATURE_directwrite3=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
+)
+key="$(printf '%s\n' "$version" "${options[@]}" | sha256sum | cut -c1-12)"
+prefix="$cache_root/qt-${version//[^0-9A-Za-z.]/_}-$key"
+[ -f "$prefix/.complete" ] && { echo "$prefix"; exit 0; }
+
+work="$cache_root/qt-work-$key"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+(cd "$work" && apt-get source -qq --only-source "qt6-base=$version" >/dev/null)
+src="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
+
+cmake -G Ninja -S "$src" -B "$work/build" \
+  -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  "${options[@]}" >"$work/configure.log"
+nice -n 19 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
+cmake --install "$work/build" >"$work/install.log"
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "$prefix"

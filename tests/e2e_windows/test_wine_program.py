@@ -1,0 +1,333 @@
+"""The Windows program, unpacked from its portable zip into an empty folder
+and run under Wine on the desktop test bed: the first start's settings file,
+the tray icon and its menu, Exit with code 0, the single instance, the exact
+request at the period, an alert, the settings dialog sealing the password,
+printing on the default printer; and the installer with its uninstaller.
+
+    VELTRASK_WINDOWS_ZIP=build/windows/veltrask-windows-x64.zip \
+    VELTRASK_WINE_PREFIX=build/windows-wine/prefix python3 tests/e2e_windows/test_wine_program.py
+"""
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import wave
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from bed import Bed, DataSource, wait_for  # noqa: E402
+from print_bed import PrintBed  # noqa: E402
+
+ZIP = os.environ.get("VELTRASK_WINDOWS_ZIP", "")
+END_WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "windows",
+                        "wine-end.sh")
+SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
+PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
+MAIN_TITLE = "Veltrask - Morvane systems"
+DIALOG_TITLE = "Ρυθμίσεις"
+YELLOW = (255, 255, 0)
+# Under Wine the tray icon is a window of Wine's desktop process, the program's
+# own windows carry the executable's name as their class.
+ICON_CLASS = "explorer.exe"
+PROGRAM_CLASS = "veltrask.exe"
+
+
+class WineProgramTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.bed = Bed().start()
+        cls.bed.start_sound()
+        cls.source = DataSource()
+        # A prefix of this bed's own (a copy of the prepared one): its Wine
+        # server and desktop process belong to this display and end with it.
+        cls.prefix = os.path.join(cls.bed.tmp, "prefix")
+        shutil.copytree(PREFIX_TEMPLATE, cls.prefix, symlinks=True)
+        cls.wine_env = {
+            "WINEPREFIX": cls.prefix,
+            "WINEARCH": "win64",
+            "FONTCONFIG_FILE": os.path.join(os.path.dirname(os.path.abspath(PREFIX_TEMPLATE)),
+                                            "wine-fonts.conf"),
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "WINEDEBUG": "-all",
+        }
+        cls.bed.env.update(cls.wine_env)
+        cls.wineserver = cls.bed._spawn(["wineserver", "-f", "-p"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.source.stop()
+        # Every process of the bed's prefix, each by its id: ending the Wine
+        # server alone leaves Wine's helper processes behind.
+        subprocess.run(["bash", END_WINE, cls.prefix], timeout=30)
+        cls.bed.stop()
+
+    def setUp(self):
+        self.running = []
+
+    def tearDown(self):
+        for p in self.running:
+            if p.poll() is None:
+                os.killpg(p.pid, 9)
+                p.wait()
+
+    # --- helpers -------------------------------------------------------------
+    def unpack(self, settings=None):
+        """The zip unpacked into an empty folder; settings.ini written beside the program."""
+        folder = os.path.join(self.bed.tmp, f"unpacked-{len(os.listdir(self.bed.tmp))}")
+        os.makedirs(folder)
+        with zipfile.ZipFile(ZIP) as z:
+            z.extractall(folder)
+        exe = os.path.join(folder, "veltrask", "veltrask.exe")
+        ini = os.path.join(folder, "veltrask", "settings.ini")
+        if settings is not None:
+            with open(ini, "wb") as f:
+                f.write(settings)
+        return exe, ini
+
+    def launch(self, exe):
+        p = self.bed.launch(exe, prefix=("wine",))
+        self.running.append(p)
+        return p
+
+    def start(self, settings=None):
+        exe, ini = self.unpack(settings)
+        p = self.launch(exe)
+        icon = self.bed.tray_icon(ICON_CLASS, timeout=30)
+        self.assertIsNotNone(icon, "the tray icon never appeared")
+        return p, icon, exe, ini
+
+    def open_menu(self, icon):
+        """Right click on the icon until the menu shows: a click in the tray may
+        deactivate the program, and Qt closes its popup when that happens."""
+        for _ in range(3):
+            time.sleep(1)  # no double click with an earlier click
+            self.bed.click(icon, button=3)
+            if wait_for(lambda: self.bed.popup_menu(PROGRAM_CLASS), timeout=3):
+                return
+        self.fail("the tray menu did not open")
+
+    def choose(self, icon, entry):
+        """Menu entries: 1 Messages list, 2 Settings, 3 About, 4 Exit."""
+        self.open_menu(icon)
+        for _ in range(entry):
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+
+    @staticmethod
+    def read(path):
+        if not os.path.exists(path):
+            return b""
+        with open(path, "rb") as f:
+            return f.read()
+
+    def memo_pixel(self, wid):
+        g = self.bed.geometry(wid)
+        return self.bed.pixel(g["x"] + 360, g["y"] + 29 + 150)
+
+    # --- the tests -------------------------------------------------------------
+    def test_first_start_writes_crlf_settings_and_exit_ends_with_code_0(self):
+        p, icon, exe, ini = self.start()
+        expected = b"[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n"
+        self.assertTrue(wait_for(lambda: self.read(ini) == expected, timeout=10), self.read(ini))
+        # A left click shows the main window.
+        time.sleep(1)
+        self.bed.click(icon)
+        self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10),
+                             "a click on the icon did not show the window")
+        self.choose(icon, 4)
+        self.assertEqual(p.wait(timeout=20), 0)
+
+    def test_polls_at_the_period_alerts_and_a_second_copy_ends(self):
+        self.source.set_body("_____\r\nfirst message\r\n")
+        before = len(self.source.requests())
+        url = self.source.url("/feed")
+        wav = os.path.join(self.bed.tmp, "ding.wav")
+        with wave.open(wav, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(22050)
+            w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i / 8)))
+                                   for i in range(13000)))
+        events = self.bed.subscribe_sound_events()
+        # The sound file by its Windows name: Wine shows the Linux root as drive Z.
+        sound = "Z:" + wav.replace("/", "\\")
+        p, icon, exe, ini = self.start(
+            f"[General]\r\ndataurl={url}\r\nrefresh=2\r\npassword=pw\r\n"
+            f"Audio={sound}\r\n".encode())
+        self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=10),
+                        "no request reached the data source")
+        self.assertEqual(self.source.requests()[before],
+                         (f"GET /feed?extpassword=pw HTTP/1.0\r\n"
+                          f"Host: 127.0.0.1:{self.source.port}\r\n"
+                          f"User-Agent: UtilMind HTTPGet\r\n"
+                          f"Accept: */*\r\n\r\n").encode())
+        start = len(self.source.requests())
+        time.sleep(6.2)
+        count = len(self.source.requests()) - start
+        self.assertGreaterEqual(count, 2)
+        self.assertLessEqual(count, 4)
+
+        wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10)
+        self.assertIsNotNone(wid, "the first response did not bring the window up")
+        self.source.append("second message")
+        self.assertTrue(wait_for(lambda: self.memo_pixel(wid) == YELLOW, timeout=8),
+                        "the alert did not show the text on yellow")
+        self.assertIn("_NET_WM_STATE_ABOVE", self.bed.xprop(wid, "_NET_WM_STATE"))
+        # The wave file played: a stream came on the sound server.
+        with open(events) as f:
+            self.assertIn("'new' on sink-input", f.read())
+        # Centred by the outer size the program sees: Wine reports a Windows
+        # frame of its own, a few pixels off the window manager's real one.
+        g = self.bed.geometry(wid)
+        left, right, top, bottom = self.bed.frame_extents(wid)
+        outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
+        off = (g["x"] - left - (1280 - outer_w) // 2, g["y"] - top - (1024 - outer_h) // 2)
+        print(f"\n  window {g['w']}x{g['h']} at {g['x']},{g['y']}, frame {left},{right},{top},"
+              f"{bottom}: off centre by {off}", file=sys.stderr)
+        self.assertLessEqual(max(abs(off[0]), abs(off[1])), 8, "not centred")
+
+        # A second copy finds the first, brings its window forward and ends with code 0.
+        second = self.launch(exe)
+        self.assertEqual(second.wait(timeout=30), 0)
+        self.assertIsNone(p.poll(), "the first copy ended")
+
+    def test_the_settings_dialog_seals_the_password_with_the_system(self):
+        url = self.source.url("/same")
+        p, icon, exe, ini = self.start(
+            f"[General]\r\ndataurl={url}\r\nrefresh=7\r\nAudio=\r\npassword=clear pw\r\n".encode())
+        self.choose(icon, 2)
+        wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=10)
+        self.assertIsNotNone(wid, "the settings dialog did not open")
+        self.bed.activate(wid)
+        self.bed.key_active("alt+F4")
+
+        def saved():
+            data = self.read(ini)
+            return data if b"password={veltrask-sealed-1}dpapi:" in data else None
+        data = wait_for(saved, timeout=10)
+        self.assertIsNotNone(data, self.read(ini))
+        self.assertNotIn(b"clear pw", data)
+        self.assertEqual(data.count(b"\n"), data.count(b"\r\n"))
+        # The sealed password opens at the next start and goes out with the request.
+        self.choose(icon, 4)
+        self.assertEqual(p.wait(timeout=20), 0)
+        before = len(self.source.requests())
+        self.launch(exe)
+        self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=20))
+        self.assertTrue(self.source.requests()[before].startswith(
+            b"GET /same?extpassword=clear pw HTTP/1.0\r\n"), self.source.requests()[before])
+
+    def test_the_print_button_prints_on_the_default_printer(self):
+        printers = PrintBed().start()
+        self.addCleanup(printers.stop)
+        printers.add_pdf_queue("PDF", default=True)
+        self.bed.env.update(printers.env())  # Wine's print driver asks this scheduler
+        self.addCleanup(lambda: self.bed.env.pop("CUPS_SERVER", None))
+        self.source.set_body("_____\r\nolder message\r\n_____\r\nnewest message\r\nits second line\r\n")
+        p, icon, exe, ini = self.start(
+            f"[General]\r\ndataurl={self.source.url('/print')}\r\nrefresh=2\r\n".encode())
+        wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=15)
+        self.assertIsNotNone(wid, "no alert brought the main window up")
+        time.sleep(1.0)
+        before = printers.pdfs()
+        g = self.bed.geometry(wid)
+        self.bed.click_at(g["x"] + 14, g["y"] + 14)
+        new = printers.wait_for_new_pdf(before, timeout=60)
+        self.assertTrue(new, "no job came out: " + printers.error_log()[-2000:])
+        for path in new:
+            self.addCleanup(os.remove, path)
+        text = printers.pdf_text(new[0])
+        self.assertEqual(text.split()[:5], ["newest", "message", "its", "second", "line"], text)
+        self.assertIsNone(p.poll())
+
+    def set_system_proxy(self, proxy):
+        """The user's proxy as Internet Options keep it: the connection settings
+        record (version, counter, flags, then the proxy, the bypass list and the
+        configuration script's address, each a length and its characters)."""
+        text = proxy.encode()
+        record = struct.pack("<III", 0x46, 1, 2 | 1) + struct.pack("<I", len(text)) + text + \
+            struct.pack("<II", 0, 0)
+        reg = os.path.join(self.bed.tmp, "proxy.reg")
+        with open(reg, "w") as f:
+            f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion"
+                    "\\Internet Settings\\Connections]\n\"DefaultConnectionSettings\"=hex:" +
+                    ",".join(f"{b:02x}" for b in record) + "\n")
+        done = self.wine("regedit", "/S", "Z:" + reg.replace("/", "\\"))
+        self.assertEqual(done.returncode, 0, done.stdout)
+
+    def test_requests_go_through_the_proxy_of_the_system_settings(self):
+        # The data source stands in for a proxy: it records the request as it comes.
+        self.set_system_proxy(f"127.0.0.1:{self.source.port}")
+        self.addCleanup(lambda: self.wine("reg", "delete", r"HKCU\Software\Microsoft\Windows"
+                                          r"\CurrentVersion\Internet Settings\Connections",
+                                          "/v", "DefaultConnectionSettings", "/f"))
+        saved = {k: self.bed.env.pop(k) for k in list(self.bed.env)
+                 if k.lower() in ("http_proxy", "https_proxy", "all_proxy", "no_proxy")}
+        self.addCleanup(self.bed.env.update, saved)
+        before = len(self.source.requests())
+        p, icon, exe, ini = self.start(
+            b"[General]\r\ndataurl=http://feed.example/news\r\nrefresh=2\r\npassword=pw\r\n")
+        self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=15),
+                        "no request reached the proxy")
+        request = self.source.requests()[before]
+        self.assertTrue(request.startswith(
+            b"GET http://feed.example/news?extpassword=pw HTTP/1.0\r\nHost: feed.example\r\n"),
+            request)
+
+    def wine(self, *argv, timeout=120):
+        """Runs a Windows program to its end; its output comes back through a file,
+        since Wine's helper processes would hold a pipe open after the program ends."""
+        with tempfile.TemporaryFile(mode="w+") as out:
+            done = subprocess.run(["wine", *argv], env=self.bed.env, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=timeout)
+            out.seek(0)
+            return subprocess.CompletedProcess(done.args, done.returncode, out.read(), "")
+
+    def test_the_installer_installs_for_the_user_and_the_uninstaller_keeps_the_settings(self):
+        done = self.wine(SETUP, "/S", "/LOGON")
+        self.assertEqual(done.returncode, 0, done.stdout[-2000:])
+        users = os.path.join(self.prefix, "drive_c", "users")
+        user = next(u for u in os.listdir(users) if u != "Public")
+        home = os.path.join(users, user)
+        folder = os.path.join(home, "AppData", "Local", "Programs", "Veltrask")
+        shortcut = os.path.join(home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                "Programs", "Veltrask.lnk")
+        installed = {os.path.relpath(os.path.join(d, f), folder)
+                     for d, _, files in os.walk(folder) for f in files}
+        self.assertTrue({"veltrask.exe", "uninstall.exe", "Qt6Core.dll",
+                         os.path.join("platforms", "qwindows.dll")} <= installed, installed)
+        self.assertTrue(os.path.exists(shortcut))
+        run_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+        self.assertIn("veltrask.exe", self.wine("reg", "query", run_key, "/v", "Veltrask").stdout)
+
+        # The installed program runs from its folder and keeps settings.ini there.
+        p = self.launch(os.path.join(folder, "veltrask.exe"))
+        self.assertIsNotNone(self.bed.tray_icon(ICON_CLASS, timeout=30))
+        ini = os.path.join(folder, "settings.ini")
+        self.assertTrue(wait_for(lambda: self.read(ini).startswith(b"[General]\r\n"), timeout=10))
+        self.choose(self.bed.tray_icon(ICON_CLASS), 4)
+        self.assertEqual(p.wait(timeout=20), 0)
+
+        # "_?=" runs the uninstaller in place, so the call returns when it is done.
+        done = self.wine(os.path.join(folder, "uninstall.exe"), "/S",
+                         "_?=" + r"C:\users\%s\AppData\Local\Programs\Veltrask" % user)
+        self.assertEqual(done.returncode, 0, done.stdout[-2000:])
+        left = {os.path.relpath(os.path.join(d, f), folder)
+                for d, _, files in os.walk(folder) for f in files}
+        # The uninstaller cannot remove itself while it runs in place.
+        self.assertEqual(left - {"uninstall.exe"}, {"settings.ini"})
+        self.assertFalse(os.path.exists(os.path.join(folder, "platforms")))
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertNotIn("veltrask.exe",
+                         self.wine("reg", "query", run_key, "/v", "Veltrask").stdout)
+
+
+if __name__ == "__main__":
+    if not ZIP or not PREFIX_TEMPLATE:
+        sys.exit("VELTRASK_WINDOWS_ZIP and VELTRASK_WINE_PREFIX name the zip and the Wine prefix")
+    unittest.main(verbosity=2)
