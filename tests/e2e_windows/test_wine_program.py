@@ -220,7 +220,7 @@ class WineProgramTest(unittest.TestCase):
         self.launch(exe)
         self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=20))
         self.assertTrue(self.source.requests()[before].startswith(
-            b"GET /same?extpassword=clear pw HTTP/1.0\r\n"), self.source.requests()[before])
+            b"GET /same?extpassword=clear%20pw HTTP/1.0\r\n"), self.source.requests()[before])
 
     def test_the_print_button_prints_on_the_default_printer(self):
         printers = PrintBed().start()
