@@ -63,12 +63,19 @@ class AlertTest(ProgramCase):
         self.assertEqual((g["x"] - left, g["y"] - top),
                          ((1280 - outer_w) // 2, (1024 - outer_h) // 2), "not centred")
 
-        # The newest block stands at the top of the text.
-        self.bed.click_at(g["x"] + 200, g["y"] + 100)
-        self.bed.key_active("ctrl+a")
-        self.bed.key_active("ctrl+c")
-        text = wait_for(self.bed.clipboard, timeout=5) or ""
-        self.assertTrue(text.startswith("second message\nwith two lines\nfirst message\n"), text)
+        # The newest block stands at the top of the text. The copy is read
+        # again until the clipboard holds this copy (a busy machine may
+        # answer before the program has taken the clipboard).
+        expected = "second message\nwith two lines\nfirst message\n"
+        seen = []
+
+        def copied():
+            self.bed.click_at(g["x"] + 200, g["y"] + 100)
+            self.bed.key_active("ctrl+a")
+            self.bed.key_active("ctrl+c")
+            seen.append(wait_for(self.bed.clipboard, timeout=5) or "")
+            return seen[-1].startswith(expected)
+        self.assertTrue(wait_for(copied, timeout=15), seen)
 
         # The sound played: a stream came and went on the sound server.
         with open(events) as f:
@@ -85,13 +92,15 @@ class AlertTest(ProgramCase):
         self.bed.key_active("Return")
         lst = wait_for(lambda: self.bed.window_by_title("Messages list"), timeout=5)
         self.assertIsNotNone(lst, "the message list did not open")
-        # The first opening centres it on the desktop by its outer size.
-        time.sleep(0.5)
-        g = self.bed.geometry(lst)
-        left, right, top, bottom = self.bed.frame_extents(lst)
-        outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
-        self.assertEqual((g["x"] - left, g["y"] - top),
-                         (1280 // 2 - outer_w // 2, 1024 // 2 - outer_h // 2))
+        # The first opening centres it on the desktop by its outer size, once
+        # the window manager has framed it.
+        def centred():
+            left, right, top, bottom = self.bed.frame_extents(lst)
+            g = self.bed.geometry(lst)
+            outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
+            return (g["x"] - left, g["y"] - top) == (1280 // 2 - outer_w // 2,
+                                                     1024 // 2 - outer_h // 2)
+        self.assertTrue(wait_for(centred, timeout=5), f"not centred: {self.bed.geometry(lst)}")
         time.sleep(1.0)
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))

@@ -155,12 +155,17 @@ class SettingsDialogTest(ProgramCase):
         exe, ini = self.install(b"[General]\r\nrefresh=99\r\n")
         p, icon = self.start_installed(exe)
         wid = self.open_dialog(icon)
-        g = self.bed.geometry(wid)
-        left, right, top, bottom = self.bed.frame_extents(wid)
+
+        def centred_place():
+            # Placed again once the window manager has framed it: wait for that.
+            left, right, top, bottom = self.bed.frame_extents(wid)
+            g = self.bed.geometry(wid)
+            outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
+            place = (g["x"] - left, g["y"] - top)
+            return g if place == (640 - outer_w // 2, 512 - outer_h // 2) else None
+        g = wait_for(centred_place, timeout=5)
+        self.assertIsNotNone(g, f"not centred: {self.bed.geometry(wid)}")
         self.assertEqual((g["w"], g["h"]), (450, 115))
-        outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
-        self.assertEqual((g["x"] - left, g["y"] - top),
-                         (640 - outer_w // 2, 512 - outer_h // 2), "not centred")
 
         self.xdotool("windowmove", "--sync", str(wid), "100", "120")
         moved = wait_for(lambda: (lambda h: h if (h["x"], h["y"]) != (g["x"], g["y"]) else None)(
