@@ -4,16 +4,26 @@
 #include <QLayout>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QThread>
 #include <sodium.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "util/app_error.h"
+#include "util/handler_guard.h"
 
 namespace util {
 namespace {
@@ -31,13 +41,12 @@ Digest finalOf(crypto_generichash_state state) {
 // What a box was last given by setBoxText: its length, and a running
 // collision-resistant hash of it (a crafted text must not pass for a grown
 // copy of the last one and leave stale text in the box).
-class TextMemory : public QObject {
-public:
-    explicit TextMemory(QObject* parent) : QObject(parent) { reset(); }
+struct TextState {
     std::size_t length = 0;
     crypto_generichash_state state{};  // of the whole text so far
     Digest digest{};                  // final value of that state
 
+    TextState() { reset(); }
     void reset() {
         length = 0;
         crypto_generichash_init(&state, nullptr, 0, kDigestSize);
@@ -51,19 +60,21 @@ public:
     }
 };
 
+// Kept as a child of the box. `generation` counts the texts the box was
+// given: a text prepared in the background is put in only if no later one
+// was given meanwhile.
+class TextMemory : public QObject {
+public:
+    explicit TextMemory(QObject* parent) : QObject(parent) {}
+    TextState text;
+    std::uint64_t generation = 0;
+};
+
 TextMemory* memoryOf(QPlainTextEdit* box) {
     for (QObject* child : box->children()) {
         if (auto* memory = dynamic_cast<TextMemory*>(child)) return memory;
     }
     return new TextMemory(box);
-}
-
-Digest digestOf(std::string_view bytes) {
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, kDigestSize);
-    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
-                              bytes.size());
-    return finalOf(state);
 }
 
 // The word-boundary search of the text layout scans ahead to the next
@@ -119,6 +130,157 @@ bool lastBlockIsEmptyLine(QPlainTextEdit* box) {
     return last.isValid() && last.text().isEmpty();
 }
 
+// What the box's new text comes to, worked out from the text alone and
+// what the box was last given, so that it can be done on any thread.
+struct PreparedText {
+    TextState after;
+    QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    bool grew = false;  // the text only grew at its end: `text` is that end
+    QString text;       // the new end, or the whole text
+    // The whole text already laid into a document, when prepared in the
+    // background; it then lives on the box's thread.
+    std::unique_ptr<QTextDocument> document;
+};
+
+// One pass of line-break rewriting and one pass of hashing over the text;
+// the hash of the part the box already has decides between appending and
+// rebuilding, and then goes on over the rest.
+PreparedText prepareText(std::string text, const TextState& before) {
+    // Every line break becomes LF, in place: the text may be many megabytes.
+    if (text.find('\r') != std::string::npos) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                text[out++] = '\n';
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            } else {
+                text[out++] = text[i];
+            }
+        }
+        text.resize(out);
+    }
+
+    PreparedText prepared;
+    prepared.wrap = holdsLongUnbrokenRun(text) ? QTextOption::WrapAnywhere
+                                               : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (sodium_init() < 0) throw AppError("The hashing library could not start.");
+    // A text that only grew at its end (the usual case: a new message block
+    // appended) gets just its new end; rebuilding a large text costs far more.
+    if (before.length > 0 && text.size() >= before.length) {
+        TextState prefix;
+        prefix.append(std::string_view(text.data(), before.length));
+        if (prefix.digest == before.digest) {
+            const std::string_view tail(text.data() + before.length,
+                                        text.size() - before.length);
+            prefix.append(tail);
+            prepared.after = prefix;
+            prepared.grew = true;
+            prepared.text = QString::fromUtf8(tail.data(), static_cast<qsizetype>(tail.size()));
+            return prepared;
+        }
+    }
+    prepared.after.append(text);
+    prepared.text = QString::fromStdString(text);
+    return prepared;
+}
+
+// Puts a prepared text into the box, on the box's thread.
+void putIn(QPlainTextEdit* box, TextMemory* memory, PreparedText prepared) {
+    memory->text = prepared.after;
+    const bool madeAlready = prepared.document != nullptr;
+    if (madeAlready) {
+        // The new document replaces the box's; one made here before goes.
+        QTextDocument* old = box->document();
+        const bool oldIsOurs = old->parent() == box;  // else the box deletes it itself
+        QTextDocument* document = prepared.document.release();
+        document->setParent(box);
+        box->setDocument(document);
+        if (oldIsOurs) delete old;
+    }
+    if (box->wordWrapMode() != prepared.wrap) box->setWordWrapMode(prepared.wrap);
+    // The boxes are read-only: keeping undo steps would only cost memory.
+    box->document()->setUndoRedoEnabled(false);
+    if (madeAlready) return;
+    if (!prepared.grew) {
+        box->setPlainText(prepared.text);
+    } else if (!prepared.text.isEmpty()) {
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(prepared.text);
+    }
+}
+
+// How the box shows its document; a document made for it takes the same.
+struct DocumentLooks {
+    QFont font;
+    QTextOption option;
+    qreal margin = 0;
+};
+
+// Texts handed to a worker whose outcome has not yet come back.
+std::atomic<int> jobsUnfinished{0};
+
+struct BackgroundJob {
+    std::uint64_t generation = 0;
+    std::string text;
+    TextState before;
+    DocumentLooks looks;
+    QPointer<QPlainTextEdit> box;  // read on the box's thread only
+    std::function<void()> shown;
+};
+
+// The whole text as a document of the kind the box shows, made on the
+// calling thread and handed to `owner`.
+std::unique_ptr<QTextDocument> makeDocument(const QString& text, const DocumentLooks& looks,
+                                            QTextOption::WrapMode wrap, QThread* owner) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(looks.font);
+    QTextOption option = looks.option;
+    option.setWrapMode(wrap);
+    document->setDefaultTextOption(option);
+    document->setDocumentMargin(looks.margin);
+    document->setPlainText(text);
+    document->moveToThread(owner);
+    return document;
+}
+
+// The worker thread's whole life. What it made goes to the box's thread,
+// which puts it in unless a later text was given meanwhile. No error may
+// leave a thread: one here is raised again there, inside a handler.
+void prepareInBackground(std::shared_ptr<BackgroundJob> job) noexcept {
+    QThread* owner = QCoreApplication::instance()->thread();
+    auto prepared = std::make_shared<std::optional<PreparedText>>();
+    std::string failure;
+    try {
+        PreparedText made = prepareText(std::move(job->text), job->before);
+        if (!made.grew) {
+            made.document = makeDocument(made.text, job->looks, made.wrap, owner);
+            made.text = QString();
+        }
+        *prepared = std::move(made);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "unknown error";
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), guarded([job, prepared, failure] {
+            struct Finished {
+                ~Finished() { --jobsUnfinished; }
+            } finished;
+            if (!*prepared) throw AppError("The message list could not take the text: " + failure);
+            QPlainTextEdit* box = job->box.data();
+            if (!box) return;
+            TextMemory* memory = memoryOf(box);
+            if (memory->generation != job->generation) return;
+            putIn(box, memory, std::move(**prepared));
+            job->shown();
+        }),
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
 int displayedLineCount(QPlainTextEdit* box) {
@@ -164,41 +326,38 @@ void insertBoxTextAtTop(QPlainTextEdit* box, const std::string& text) {
 }
 
 void setBoxText(QPlainTextEdit* box, std::string text) {
-    // Every line break becomes LF, in place: the text may be many megabytes.
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            text[out++] = '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            text[out++] = text[i];
-        }
-    }
-    text.resize(out);
-
-    const auto wrap = holdsLongUnbrokenRun(text) ? QTextOption::WrapAnywhere
-                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (box->wordWrapMode() != wrap) box->setWordWrapMode(wrap);
-    // The boxes are read-only: keeping undo steps would only cost memory.
-    box->document()->setUndoRedoEnabled(false);
     TextMemory* memory = memoryOf(box);
+    ++memory->generation;
+    PreparedText prepared = prepareText(std::move(text), memory->text);
+    putIn(box, memory, std::move(prepared));
+}
 
-    // A text that only grew at its end (the usual case: a new message block
-    // appended) gets just its new end; rebuilding a large text costs far more.
-    if (sodium_init() >= 0 && memory->length > 0 && text.size() >= memory->length &&
-        digestOf(std::string_view(text.data(), memory->length)) == memory->digest) {
-        const std::string_view tail(text.data() + memory->length, text.size() - memory->length);
-        memory->append(tail);
-        if (!tail.empty()) {
-            QTextCursor end(box->document());
-            end.movePosition(QTextCursor::End);
-            end.insertText(QString::fromUtf8(tail.data(), static_cast<qsizetype>(tail.size())));
-        }
+void setBoxTextInBackground(QPlainTextEdit* box, std::string text, std::function<void()> shown) {
+    TextMemory* memory = memoryOf(box);
+    if (text.size() < kBackgroundFrom) {
+        setBoxText(box, std::move(text));
+        shown();
         return;
     }
-    memory->reset();
-    memory->append(text);
-    box->setPlainText(QString::fromStdString(text));
+    auto job = std::make_shared<BackgroundJob>();
+    job->generation = ++memory->generation;
+    job->text = std::move(text);
+    job->before = memory->text;
+    job->looks = DocumentLooks{box->document()->defaultFont(), box->document()->defaultTextOption(),
+                               box->document()->documentMargin()};
+    job->box = box;
+    job->shown = std::move(shown);
+    ++jobsUnfinished;
+    try {
+        std::thread(prepareInBackground, std::move(job)).detach();
+    } catch (const std::system_error& e) {
+        --jobsUnfinished;
+        throw AppError(std::string("Thread creation error: ") + e.code().message());
+    }
+}
+
+int backgroundTextsUnfinished() {
+    return jobsUnfinished.load();
 }
 
 }  // namespace util

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,22 @@ void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
 // the text layout handles in time growing with the square of the run)
 // makes the box wrap anywhere instead of at word boundaries.
 void setBoxText(QPlainTextEdit* box, std::string text);
+
+// Texts from this size on are prepared by setBoxTextInBackground on a
+// thread of their own.
+constexpr std::size_t kBackgroundFrom = 256 * 1024;
+
+// As setBoxText, but a text of kBackgroundFrom bytes or more is prepared on
+// a thread of its own (line breaks, the hash, and for a rebuild the whole
+// new document), and the box then takes it in one step. `shown` runs on the
+// box's thread once the box holds the text: at once for a shorter text.
+// Giving the box another text before then drops this one, and its `shown`
+// never runs.
+void setBoxTextInBackground(QPlainTextEdit* box, std::string text, std::function<void()> shown);
+
+// Texts given to setBoxTextInBackground whose preparation has not yet come
+// back to the box's thread (whether it was then put in or dropped).
+int backgroundTextsUnfinished();
 
 // Puts `text` above the box's text, for a box whose text only ever grows;
 // the same wrapping rule applies.
