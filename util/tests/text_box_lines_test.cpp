@@ -62,9 +62,17 @@ TEST(SetBoxText, AGrowingTextReadsAsIfSetAfresh) {
         "a\r\n_____\r",     // ends in a lone CR that the next step turns into CR LF
         "a\r\n_____\r\nb",  // grows
         "a\r\n_____\r\nbc\r\n",
-        "X\r\n_____\r\nbc\r\nd",  // an earlier line changed: rebuilt
+        "X\r\n_____\r\nbc\r\nd",  // an earlier line changed
+        "X\r\n_____\r\nbXc\r\nd",  // a character put in the middle
+        "X\r\n_____\r\nXc\nd",      // a line break and a character taken out
         "",                       // emptied
-        "_____\r\nλ",
+        "_____\r\nλ\r\nμ",        // λ and μ share their first byte
+        "_____\r\nμ\r\nμ",
+        "_____\r\n\xF0\x9F\x94\x94μ\r\nμ",  // two characters for one sequence
+        "_____\r\n\xF0\x9F\x94\x95μ\r\nμ",
+        "_____\r\n\xF0\x9F\x94\x95\xFFμ\r\nμ",  // a stray byte: the box decodes it
+        "_____\r\n\xF0\x9F\x94\x95\xFF\xC3μ\r\nμ!",
+        "_____\r\n\xF0\x9F\x94\x95μ\r\nμ!",
     };
     Box growing;
     for (const std::string& text : steps) {
@@ -75,6 +83,30 @@ TEST(SetBoxText, AGrowingTextReadsAsIfSetAfresh) {
         EXPECT_EQ(growing.lines(), fresh.lines()) << text;
     }
     EXPECT_FALSE(growing.edit.document()->isUndoAvailable());
+}
+
+TEST(SetBoxText, AnOlderEditAndANewBlockAtOnceReadAsIfSetAfresh) {
+    const std::string block = "_____\r\nsame words in every block\r\n";
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += block;  // the old end recurs everywhere
+    const std::vector<std::vector<std::string>> runs = {
+        {"a\r\n_____\r\nb\r\n", "A\r\n_____\r\nb\r\n_____\r\nc\r\n"},
+        {repeated, std::string("X").append(repeated).append(block),
+         std::string("X").append(repeated, 0, 100).append("Y").append(repeated, 100).append(block)},
+        {std::string("λ").append(repeated), std::string("μ").append(repeated).append("μ"),
+         std::string("μ").append(repeated).append("μμ"), repeated},
+        {"_____\r\nend", "_____\r\nEnd_____\r\nend"},  // the old end found again past itself
+    };
+    for (const auto& run : runs) {
+        Box growing;
+        for (const std::string& text : run) {
+            util::setBoxText(&growing.edit, text);
+            Box fresh;
+            util::setBoxText(&fresh.edit, text);
+            EXPECT_EQ(growing.edit.toPlainText(), fresh.edit.toPlainText()) << text.substr(0, 30);
+            EXPECT_EQ(growing.linesFromEnd(), fresh.linesFromEnd()) << text.substr(0, 30);
+        }
+    }
 }
 
 TEST(DisplayedLines, AWrappedLineCountsAsItsPieces) {
@@ -169,6 +201,7 @@ TEST(SetBoxTextInBackground, ReadsAsIfSetOnTheSpotWhetherRebuiltOrGrown) {
         big,                                   // first: a new document
         big + "_____ newer\r\nλ line\r",       // grows
         big + "_____ newer\r\nλ line\r\nmore",  // grows across the lone CR
+        "_____ FIRST" + big.substr(11) + "_____ newer\r\nλ line\r\nmore",  // an older line edited
         history(util::kBackgroundFrom + 5000, "edited") + "_____\r\nlast",  // rebuilt
         "_____\r\nshort",                      // a short text is put in at once
     };
