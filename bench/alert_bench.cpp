@@ -40,16 +40,24 @@ void labelGoal(benchmark::State& state, double processTotal, const char* goal) {
 }
 
 // range(1): 0 = the history grows by a block at its end (the usual change),
-// 1 = an older block is edited as well, so the whole text is taken anew.
+// 1 = an older block is edited as well (the first one), 2 = every block
+// differs from the last text's (a history replaced whole).
 void BM_Alert(benchmark::State& state) {
     bench::Windows& w = windows();
-    std::string text = bench::messageHistory(static_cast<std::size_t>(state.range(0)));
-    const bool editEarlier = state.range(1) == 1;
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    std::string text = bench::messageHistory(bytes);
     w.respond(text);
     double process = 0;
+    int kind = 0;
     for (auto _ : state) {
-        text += "_____ newest\r\nA new message.\r\n";  // a change: the length grows
-        if (editEarlier) text[0] = text[0] == '_' ? '-' : '_';
+        if (state.range(1) == 2) {
+            std::string replaced = bench::messageHistory(bytes, ++kind);
+            while (replaced.size() == text.size()) replaced += '.';  // only a new length alerts
+            text = std::move(replaced);
+        } else {
+            text += "_____ newest\r\nA new message.\r\n";  // a change: the length grows
+            if (state.range(1) == 1) text[0] = text[0] == '_' ? '-' : '_';
+        }
         timeStep(state, process, [&] { w.respond(text); });
     }
     labelGoal(state, process, state.range(0) == 10 << 20 ? "UI goal at 10 MiB: at most 50 ms" : "");
@@ -90,9 +98,10 @@ void BM_OpenList(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Alert)
-    ->ArgsProduct({{10 << 10, 1 << 20, 10 << 20}, {0, 1}})
+    ->ArgsProduct({{10 << 10, 1 << 20, 10 << 20}, {0, 1, 2}})
     ->Args({60 << 20, 1})
-    ->ArgNames({"bytes", "rebuilt"})
+    ->Args({60 << 20, 2})
+    ->ArgNames({"bytes", "change"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);

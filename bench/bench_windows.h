@@ -22,13 +22,14 @@
 namespace bench {
 
 // Blocks of two lines, one of them long enough to wrap, with CR LF breaks
-// and some text outside ASCII, until `bytes` are reached.
-inline std::string messageHistory(std::size_t bytes) {
+// and some text outside ASCII, until `bytes` are reached. Histories of
+// different `kind`s differ in every block.
+inline std::string messageHistory(std::size_t bytes, int kind = 0) {
     std::string text;
     text.reserve(bytes + 256);
     int n = 0;
     while (text.size() < bytes) {
-        text += "_____ message " + std::to_string(++n) + "\r\n";
+        text += "_____ message " + std::to_string(kind) + "." + std::to_string(++n) + "\r\n";
         text += "Μήνυμα from the data source with some words in it, number " + std::to_string(n) +
                 ", long enough to wrap in the list window at its width.\r\n";
     }
