@@ -2,6 +2,8 @@
 per poll of an unchanged 1 MiB response in the running program, against
 bench/poll_loop (a minimal C loop that fetches over one socket and compares
 lengths) fetching the same page in the same run, and their ratio.
+The program's figure is read in clock ticks (10 ms) over all its polls:
+the more polls, the finer it is.
 Usage: poll_cpu.py <program> <poll_loop> [polls]"""
 import os
 import subprocess

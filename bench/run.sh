@@ -12,7 +12,7 @@ bin=build/release/bin
 echo "== start-up and idle memory (desktop test bed)"
 python3 -W ignore bench/startup_and_idle.py $bin/veltrask 7
 echo "== CPU per poll against a minimal C fetch loop (desktop test bed)"
-python3 -W ignore bench/poll_cpu.py $bin/veltrask $bin/poll_loop 20
+python3 -W ignore bench/poll_cpu.py $bin/veltrask $bin/poll_loop 60
 echo "== UI time per alert: 10 KiB to 60 MiB, a block appended or the list rebuilt;"
 echo "   the newest block as one line of 1 MiB and 16 MiB; opening the list (offscreen)"
 $bin/alert_bench 2>/dev/null
