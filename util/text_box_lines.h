@@ -24,8 +24,9 @@ void visitDisplayedLinesFromEnd(QPlainTextEdit* box,
                                 const std::function<bool(const std::string& line)>& visit);
 
 // Replaces the box's text; CR LF, a lone CR and a lone LF all end a line.
-// A text that extends the one the box was last given here is appended
-// rather than rebuilt, so the box's text must change through this alone.
+// The box keeps a copy of the text it was last given here and takes only
+// what changed (an appended block, an edited one), so the box's text must
+// change through this alone.
 // A text with a run of many kilobytes that has no chance to break (which
 // the text layout handles in time growing with the square of the run)
 // makes the box wrap anywhere instead of at word boundaries.
@@ -36,8 +37,9 @@ void setBoxText(QPlainTextEdit* box, std::string text);
 constexpr std::size_t kBackgroundFrom = 256 * 1024;
 
 // As setBoxText, but a text of kBackgroundFrom bytes or more is prepared on
-// a thread of its own (line breaks, the hash, and for a rebuild the whole
-// new document), and the box then takes it in one step. `shown` runs on the
+// a thread of its own (line breaks, the comparison with the last text, and
+// for a change of over a megabyte a whole new document, swapped in), and
+// the box then takes it in one step. `shown` runs on the
 // box's thread once the box holds the text: at once for a shorter text.
 // Giving the box another text before then drops this one, and its `shown`
 // never runs.
