@@ -1,11 +1,19 @@
 #include "app/application.h"
 
+#include <QPixmapCache>
 #include <cstdio>
 
 #include "platform/shell/app_identity.h"
 #include "platform/shell/error_box.h"
 
 namespace app {
+
+namespace {
+
+// Room for the pictures the style keeps (see the constructor).
+constexpr int kPictureCacheKiB = 1024;
+
+}  // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -14,6 +22,11 @@ Application::Application(int& argc, char** argv)
     // Closing windows never ends the program; only "Exit" or the end of the session does.
     setQuitOnLastWindowClosed(false);
     setApplicationName(QString::fromStdString(title_));
+    // The style keeps a picture of each scroll bar it draws, keyed by its
+    // size and slider: as the text boxes grow with every alert, each alert
+    // adds new ones until the cache is full (10 MB by default). The few
+    // pictures the windows need fit in far less.
+    QPixmapCache::setCacheLimit(kPictureCacheKiB);
     util::setHandlerErrorReporter(&Application::showError);
 }
 

@@ -176,8 +176,8 @@ void MainWindow::playSound() {
     platform::playSoundFile(settingsDialog_->soundFile());
 }
 
-void MainWindow::showListText(const std::string& text) {
-    util::setBoxText(messageList_->messagesBox(), text);
+void MainWindow::showListText(std::string text, std::function<void()> shown) {
+    util::setBoxTextInBackground(messageList_->messagesBox(), std::move(text), std::move(shown));
 }
 
 void MainWindow::visitListLinesFromEnd(const LineVisitor& visit) {

@@ -65,7 +65,7 @@ public:
     void clearHighlight() override;
     void beep() override;
     void playSound() override;
-    void showListText(const std::string& text) override;
+    void showListText(std::string text, std::function<void()> shown) override;
     void visitListLinesFromEnd(const LineVisitor& visit) override;
     void showNewestBlock(const std::string& lines) override;
     void highlight() override;

@@ -1,95 +1,118 @@
-// CPU time of one alert (from a changed response's arrival to the main window
-// shown) and of opening the message list, for responses of several sizes.
-// Runs on the offscreen platform, whose text layout matches the desktop's.
+// User-interface time of one alert (from a changed response's arrival until
+// the event loop has nothing left to do for it) and of opening the message
+// list, for responses of several sizes and shapes. "UI" is the CPU time of
+// the user-interface thread; the process's CPU time, other threads included,
+// is printed beside it. CPU time, not wall time: the machines that run this
+// are shared.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "app/application.h"
-#include "app/main_window.h"
-#include "notify/notifier.h"
-#include "notify/tests/fake_response_source.h"
-#include "settings/settings_dialog.h"
+#include "bench/bench_windows.h"
 #include "util/scroll_to_end.h"
-#include "views/message_list_window.h"
 
 namespace {
 
-std::string messageHistory(std::size_t bytes) {
-    std::string text;
-    int n = 0;
-    while (text.size() < bytes) {
-        text += "_____ message " + std::to_string(++n) + "\r\n";
-        text += "Μήνυμα from the data source with some words in it, number " + std::to_string(n) +
-                ", long enough to wrap in the list window at its width.\r\n";
-    }
-    return text;
-}
-
-// Responses are handed to the notifier directly: no network in the figures.
-struct Windows {
-    Windows() { main.setOtherWindows(list, settings); }
-
-    app::MainWindow main;
-    views::MessageListWindow list;
-    notify::Notifier notifier{main, std::make_unique<notify::testing::FakeResponseSource>()};
-    settings::SettingsDialog settings{"/tmp/", notifier};
-};
-
-Windows& windows() {
-    static Windows* w = new Windows;
+bench::Windows& windows() {
+    static auto* w = new bench::Windows;
     return *w;
 }
 
+// Times `step` on the user-interface thread and on the whole process.
+template <typename Step>
+void timeStep(benchmark::State& state, double& processTotal, Step step) {
+    const double ui0 = bench::threadCpuSeconds();
+    const double all0 = bench::processCpuSeconds();
+    step();
+    state.SetIterationTime(bench::threadCpuSeconds() - ui0);
+    processTotal += bench::processCpuSeconds() - all0;
+}
+
+void labelGoal(benchmark::State& state, double processTotal, const char* goal) {
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(processTotal * 1000.0 / static_cast<double>(state.iterations()));
+    state.SetLabel(goal);
+}
+
 // range(1): 0 = the history grows by a block at its end (the usual change),
-// 1 = an older block is edited as well, so the whole text is taken anew.
+// 1 = an older block is edited as well (the first one), 2 = every block
+// differs from the last text's (a history replaced whole).
 void BM_Alert(benchmark::State& state) {
-    Windows& w = windows();
-    std::string text = messageHistory(static_cast<std::size_t>(state.range(0)));
-    const bool editEarlier = state.range(1) == 1;
-    w.notifier.onResponse(text);
+    bench::Windows& w = windows();
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    std::string text = bench::messageHistory(bytes);
+    w.respond(text);
+    double process = 0;
+    int kind = 0;
     for (auto _ : state) {
-        text += "_____ newest\r\nA new message.\r\n";  // a change: the length grows
-        if (editEarlier) text[0] = text[0] == '_' ? '-' : '_';
-        w.notifier.onResponse(text);
-        benchmark::ClobberMemory();
+        if (state.range(1) == 2) {
+            std::string replaced = bench::messageHistory(bytes, ++kind);
+            while (replaced.size() == text.size()) replaced += '.';  // only a new length alerts
+            text = std::move(replaced);
+        } else {
+            text += "_____ newest\r\nA new message.\r\n";  // a change: the length grows
+            if (state.range(1) == 1) text[0] = text[0] == '_' ? '-' : '_';
+        }
+        timeStep(state, process, [&] { w.respond(text); });
     }
-    state.counters["peak_rss_MiB"] = [] {
-        rusage ru{};
-        getrusage(RUSAGE_SELF, &ru);
-        return ru.ru_maxrss / 1024.0;
-    }();
+    labelGoal(state, process, state.range(0) == 10 << 20 ? "UI goal at 10 MiB: at most 50 ms" : "");
+}
+
+// The newest block is one line without a break, arriving after a short
+// history: the list lays it out and the newest block is read from it.
+void BM_AlertOneLongLine(benchmark::State& state) {
+    bench::Windows& w = windows();
+    const std::string history = bench::messageHistory(4 << 10);
+    std::string text = history + "_____ one long line\r\n";
+    for (std::size_t i = 0; text.size() < history.size() + state.range(0); ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    double process = 0;
+    for (auto _ : state) {
+        w.respond(history);
+        timeStep(state, process, [&] { w.respond(text); });
+    }
+    labelGoal(state, process, state.range(0) == 1 << 20 ? "UI goal at 1 MiB: at most 300 ms" : "");
 }
 
 void BM_OpenList(benchmark::State& state) {
-    Windows& w = windows();
-    std::string text = messageHistory(static_cast<std::size_t>(state.range(0)));
-    w.notifier.onResponse(text);
+    bench::Windows& w = windows();
+    w.respond(bench::messageHistory(static_cast<std::size_t>(state.range(0))));
+    double process = 0;
     for (auto _ : state) {
         // What "Messages list" does before its modal loop: scroll, then show.
-        util::scrollToEnd(w.list.messagesBox());
-        w.list.show();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
+        timeStep(state, process, [&] {
+            util::scrollToEnd(w.list.messagesBox());
+            w.list.show();
+            bench::Windows::settle();
+        });
         w.list.hide();
         w.list.messagesBox()->verticalScrollBar()->setValue(0);
-        state.ResumeTiming();
     }
+    labelGoal(state, process, "");
 }
 
 BENCHMARK(BM_Alert)
-    ->ArgsProduct({{10 << 10, 1 << 20, 10 << 20}, {0, 1}})
-    ->ArgNames({"bytes", "rebuilt"})
+    ->ArgsProduct({{10 << 10, 1 << 20, 10 << 20}, {0, 1, 2}})
+    ->Args({60 << 20, 1})
+    ->Args({60 << 20, 2})
+    ->ArgNames({"bytes", "change"})
     ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
+    ->UseManualTime()
     ->Iterations(5);
-BENCHMARK(BM_OpenList)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AlertOneLongLine)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->ArgName("bytes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK(BM_OpenList)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

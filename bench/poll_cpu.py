@@ -1,8 +1,11 @@
-"""Prints the CPU time per poll of an unchanged 1 MiB response in the
-running program, against a curl process fetching the same page in the same
-run, and their ratio. Usage: poll_cpu.py <program> [polls]"""
+"""Prints the CPU time (user + system, not wall time: the machine is shared)
+per poll of an unchanged 1 MiB response in the running program, against
+bench/poll_loop (a minimal C loop that fetches over one socket and compares
+lengths) fetching the same page in the same run, and their ratio.
+The program's figure is read in clock ticks (10 ms) over all its polls:
+the more polls, the finer it is.
+Usage: poll_cpu.py <program> <poll_loop> [polls]"""
 import os
-import resource
 import subprocess
 import sys
 import time
@@ -19,7 +22,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
 
 
-def main(binary, polls):
+def main(binary, loop, polls):
     bed = Bed().start()
     source = DataSource()
     try:
@@ -42,19 +45,18 @@ def main(binary, polls):
         p.terminate()
         p.wait(timeout=10)
 
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        for _ in range(polls):
-            subprocess.run(["curl", "-s", "--noproxy", "*", "-o", "/dev/null", source.url()],
-                           check=True)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        curl = ((after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)) / polls
-        print(f"CPU per poll of an unchanged 1 MiB response: program {program * 1000:.1f} ms, "
-              f"curl process {curl * 1000:.1f} ms, ratio {program / curl:.2f} (target <= 1), "
-              f"over {n1 - n0} polls")
+        # The same request target as the program's, many more polls: the loop is quick.
+        out = subprocess.run([loop, "127.0.0.1", str(source.port), "/feed?extpassword=",
+                              str(polls * 10)], check=True, capture_output=True, text=True)
+        per_poll, length, _ = out.stdout.split()
+        minimal = float(per_poll)
+        print(f"CPU per poll of an unchanged 1 MiB response: program {program * 1000:.2f} ms "
+              f"over {n1 - n0} polls, minimal C loop {minimal * 1000:.2f} ms over {polls * 10} "
+              f"polls of {length} bytes, ratio {program / minimal:.2f} (goal: at most 2)")
     finally:
         source.stop()
         bed.stop()
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 20)
+    main(sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 20)

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Prints the program's speed and memory figures (release build). Figures
-# only: nothing here fails on a slow machine.
+# Prints the program's speed and memory figures (release build), each beside
+# its goal. Times are CPU time, not wall time: the machines are shared.
+# Figures only: nothing here fails on a slow machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target veltrask alert_bench line_walk_bench
+nice -n 10 cmake --build --preset release -j2 \
+  --target veltrask alert_bench memory_bench line_walk_bench poll_loop
+bin=build/release/bin
 echo "== start-up and idle memory (desktop test bed)"
-python3 -W ignore bench/startup_and_idle.py build/release/bin/veltrask 7
-echo "== CPU per poll against curl (desktop test bed)"
-python3 -W ignore bench/poll_cpu.py build/release/bin/veltrask 20
-echo "== alert and message list at 10 KiB, 1 MiB, 10 MiB (offscreen)"
-build/release/bin/alert_bench 2>/dev/null
-echo "== the newest block as one line without a break, 1 MiB and 16 MiB (offscreen)"
-build/release/bin/line_walk_bench 2>/dev/null
+python3 -W ignore bench/startup_and_idle.py $bin/veltrask 7
+echo "== CPU per poll against a minimal C fetch loop (desktop test bed)"
+python3 -W ignore bench/poll_cpu.py $bin/veltrask $bin/poll_loop 60
+echo "== UI time per alert: 10 KiB to 60 MiB, a block appended or the list rebuilt;"
+echo "   the newest block as one line of 1 MiB and 16 MiB; opening the list (offscreen)"
+$bin/alert_bench 2>/dev/null
+echo "== memory held, peak and growth on the alert path (offscreen)"
+for mode in held peak growth; do $bin/memory_bench $mode 2>/dev/null; done
+echo "== the walk over one line without a break, 1 MiB and 16 MiB (offscreen)"
+$bin/line_walk_bench 2>/dev/null

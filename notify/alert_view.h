@@ -18,8 +18,11 @@ public:
     virtual void beep() = 0;
     // Plays the notification sound the settings name at this moment.
     virtual void playSound() = 0;
-    // Replaces the message list's whole text.
-    virtual void showListText(const std::string& text) = 0;
+    // Replaces the message list's whole text; `shown` runs once the list
+    // holds it, which for a large text may be after this returns (it is then
+    // prepared away from the user-interface thread). Another text given
+    // before then replaces this one, whose `shown` then never runs.
+    virtual void showListText(std::string text, std::function<void()> shown) = 0;
     // Hands the message list's lines, as it displays them, to `visit` from
     // the last one back, until `visit` returns false.
     virtual void visitListLinesFromEnd(const LineVisitor& visit) = 0;

@@ -56,9 +56,15 @@ void Notifier::alert(const std::string& response) {
     view_.beep();
     view_.playSound();
 
-    // A text that is not UTF-8 empties the list, and nothing is copied.
-    view_.showListText(convertFromUtf8(response).value_or(std::string()));
+    // A text that is not UTF-8 empties the list, and nothing is copied. The
+    // list may take a large text in the background; the steps after it wait.
+    view_.showListText(convertFromUtf8(response).value_or(std::string()),
+                       [this, alive = std::weak_ptr<bool>(alive_)] {
+                           if (alive.lock()) showNewestBlock();
+                       });
+}
 
+void Notifier::showNewestBlock() {
     // The newest block, as the list displays it, goes on top in its own order.
     std::string block;
     for (const std::string& line :

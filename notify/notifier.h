@@ -46,12 +46,17 @@ public:
 
 private:
     void alert(const std::string& response);
+    // The steps after the list holds the new text.
+    void showNewestBlock();
 
     AlertView& view_;
     std::unique_ptr<ResponseSource> source_;
     std::unique_ptr<platform::PollTimer> timer_;
     ChangeDetector changes_;
     std::string address_;
+    // Held by the alert steps still to come: they do nothing once the
+    // notifier is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace notify

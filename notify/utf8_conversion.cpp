@@ -1,6 +1,7 @@
 #include "notify/utf8_conversion.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace notify {
 namespace {
@@ -47,6 +48,24 @@ bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// Length of the run at `from` of bytes that come through unchanged: ASCII
+// but NUL. Looked at eight bytes at a time, as most of a response is such
+// a run, and then copied whole.
+std::size_t plainRun(const std::string& text, std::size_t from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t zeroByte = (word - kOnes) & ~word & kHighs;
+        if ((word & kHighs) | zeroByte) break;
+    }
+    while (i < n && text[i] != '\0' && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i - from;
+}
+
 }  // namespace
 
 std::optional<std::string> convertFromUtf8(const std::string& response) {
@@ -54,6 +73,11 @@ std::optional<std::string> convertFromUtf8(const std::string& response) {
     out.reserve(response.size());
     const std::size_t n = response.size();
     for (std::size_t i = 0; i < n;) {
+        if (const std::size_t run = plainRun(response, i)) {
+            out.append(response, i, run);
+            i += run;
+            if (i == n) break;
+        }
         const auto lead = static_cast<unsigned char>(response[i]);
         const int len = sequenceLength(lead);
         if (len == 1) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "notify/alert_view.h"
@@ -48,10 +49,24 @@ public:
     }
     void beep() override { steps.push_back("beep"); }
     void playSound() override { steps.push_back("playSound"); }
-    void showListText(const std::string& text) override {
+    // The list holds its text at once, unless a test holds it back: then
+    // `finishShowingList` completes the last one given.
+    bool holdListBack = false;
+    std::function<void()> pendingShown;
+    void showListText(std::string text, std::function<void()> shown) override {
         steps.push_back("showListText");
-        listText = text;
+        if (!holdListBack) {
+            listText = std::move(text);
+            shown();
+            return;
+        }
+        pendingShown = [this, text = std::move(text), shown = std::move(shown)] {
+            steps.push_back("listShown");
+            listText = text;
+            shown();
+        };
     }
+    void finishShowingList() { std::exchange(pendingShown, nullptr)(); }
     void visitListLinesFromEnd(const LineVisitor& visit) override {
         steps.push_back("visitListLinesFromEnd");
         const std::vector<std::string> lines = display(listText);

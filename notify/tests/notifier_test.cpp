@@ -36,6 +36,33 @@ TEST_F(NotifierTest, AChangeRunsTheAlertStepsInTheirOrder) {
     EXPECT_TRUE(view.highlighted && view.shown && view.keptAbove && view.centred);
 }
 
+TEST_F(NotifierTest, StepsAfterTheListWaitUntilTheListHoldsTheText) {
+    view.holdListBack = true;
+    source->respond("_____\r\nfirst\r\n");
+    EXPECT_EQ(view.steps, Steps(kAlertSteps.begin(), kAlertSteps.begin() + 4));
+    EXPECT_TRUE(view.alertText.empty());
+    EXPECT_FALSE(view.shown);
+
+    view.finishShowingList();
+    Steps expected = kAlertSteps;
+    expected.insert(expected.begin() + 4, "listShown");
+    EXPECT_EQ(view.steps, expected);
+    EXPECT_EQ(view.alertText, "first\n") << "the newest block is read from the new text";
+}
+
+TEST_F(NotifierTest, AListThatTakesItsTextAfterTheNotifierIsGoneRunsNothingMore) {
+    FakeAlertView laterView;
+    laterView.holdListBack = true;
+    {
+        auto* laterSource = new FakeResponseSource;
+        Notifier gone{laterView, std::unique_ptr<ResponseSource>(laterSource)};
+        laterSource->respond("_____\r\nfirst\r\n");
+    }
+    laterView.finishShowingList();
+    EXPECT_EQ(laterView.steps.back(), "listShown");
+    EXPECT_FALSE(laterView.shown);
+}
+
 TEST_F(NotifierTest, LengthDecidesAndOnlyTheColourResetsOtherwise) {
     source->respond("_____\r\nfirst");
     ASSERT_TRUE(view.highlighted);

@@ -4,7 +4,9 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextLayout>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,9 +62,17 @@ TEST(SetBoxText, AGrowingTextReadsAsIfSetAfresh) {
         "a\r\n_____\r",     // ends in a lone CR that the next step turns into CR LF
         "a\r\n_____\r\nb",  // grows
         "a\r\n_____\r\nbc\r\n",
-        "X\r\n_____\r\nbc\r\nd",  // an earlier line changed: rebuilt
+        "X\r\n_____\r\nbc\r\nd",  // an earlier line changed
+        "X\r\n_____\r\nbXc\r\nd",  // a character put in the middle
+        "X\r\n_____\r\nXc\nd",      // a line break and a character taken out
         "",                       // emptied
-        "_____\r\nλ",
+        "_____\r\nλ\r\nμ",        // λ and μ share their first byte
+        "_____\r\nμ\r\nμ",
+        "_____\r\n\xF0\x9F\x94\x94μ\r\nμ",  // two characters for one sequence
+        "_____\r\n\xF0\x9F\x94\x95μ\r\nμ",
+        "_____\r\n\xF0\x9F\x94\x95\xFFμ\r\nμ",  // a stray byte: the box decodes it
+        "_____\r\n\xF0\x9F\x94\x95\xFF\xC3μ\r\nμ!",
+        "_____\r\n\xF0\x9F\x94\x95μ\r\nμ!",
     };
     Box growing;
     for (const std::string& text : steps) {
@@ -73,6 +83,30 @@ TEST(SetBoxText, AGrowingTextReadsAsIfSetAfresh) {
         EXPECT_EQ(growing.lines(), fresh.lines()) << text;
     }
     EXPECT_FALSE(growing.edit.document()->isUndoAvailable());
+}
+
+TEST(SetBoxText, AnOlderEditAndANewBlockAtOnceReadAsIfSetAfresh) {
+    const std::string block = "_____\r\nsame words in every block\r\n";
+    std::string repeated;
+    for (int i = 0; i < 40; ++i) repeated += block;  // the old end recurs everywhere
+    const std::vector<std::vector<std::string>> runs = {
+        {"a\r\n_____\r\nb\r\n", "A\r\n_____\r\nb\r\n_____\r\nc\r\n"},
+        {repeated, std::string("X").append(repeated).append(block),
+         std::string("X").append(repeated, 0, 100).append("Y").append(repeated, 100).append(block)},
+        {std::string("λ").append(repeated), std::string("μ").append(repeated).append("μ"),
+         std::string("μ").append(repeated).append("μμ"), repeated},
+        {"_____\r\nend", "_____\r\nEnd_____\r\nend"},  // the old end found again past itself
+    };
+    for (const auto& run : runs) {
+        Box growing;
+        for (const std::string& text : run) {
+            util::setBoxText(&growing.edit, text);
+            Box fresh;
+            util::setBoxText(&fresh.edit, text);
+            EXPECT_EQ(growing.edit.toPlainText(), fresh.edit.toPlainText()) << text.substr(0, 30);
+            EXPECT_EQ(growing.linesFromEnd(), fresh.linesFromEnd()) << text.substr(0, 30);
+        }
+    }
 }
 
 TEST(DisplayedLines, AWrappedLineCountsAsItsPieces) {
@@ -140,3 +174,81 @@ TEST(DisplayedLines, ALongRunWithoutBreaksWrapsAnywhereAndReadsBackWhole) {
 }
 
 }  // namespace
+
+namespace background {
+
+// A history of numbered blocks, at least `bytes` long: large enough to be
+// prepared in the background.
+std::string history(std::size_t bytes, const std::string& first = "first") {
+    std::string text = "_____ " + first + "\r\n";
+    for (int n = 0; text.size() < bytes; ++n) {
+        text += "_____ block " + std::to_string(n) + "\r\nwords in a line that wraps at the width of "
+                "the box, with a few more words to make it wrap.\r\n";
+    }
+    return text;
+}
+
+// Gives the box a text in the background and waits until it is shown.
+void setAndWait(QPlainTextEdit* box, std::string text) {
+    bool shown = false;
+    util::setBoxTextInBackground(box, std::move(text), [&] { shown = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 20000));
+}
+
+TEST(SetBoxTextInBackground, ReadsAsIfSetOnTheSpotWhetherRebuiltOrGrown) {
+    const std::string big = history(util::kBackgroundFrom + 1000);
+    const std::vector<std::string> steps = {
+        big,                                   // first: a new document
+        big + "_____ newer\r\nλ line\r",       // grows
+        big + "_____ newer\r\nλ line\r\nmore",  // grows across the lone CR
+        "_____ FIRST" + big.substr(11) + "_____ newer\r\nλ line\r\nmore",  // an older line edited
+        history(util::kBackgroundFrom + 5000, "edited") + "_____\r\nlast",  // rebuilt
+        "_____\r\nshort",                      // a short text is put in at once
+    };
+    Box background;
+    for (const std::string& text : steps) {
+        setAndWait(&background.edit, text);
+        Box onTheSpot;
+        util::setBoxText(&onTheSpot.edit, text);
+        EXPECT_EQ(background.edit.toPlainText(), onTheSpot.edit.toPlainText())
+            << text.substr(0, 20) << " of " << text.size();
+        EXPECT_EQ(background.linesFromEnd(), onTheSpot.linesFromEnd());
+        EXPECT_EQ(background.edit.wordWrapMode(), onTheSpot.edit.wordWrapMode());
+        EXPECT_FALSE(background.edit.document()->isUndoAvailable());
+    }
+}
+
+TEST(SetBoxTextInBackground, ALongRunWrapsAnywhereInTheNewDocumentToo) {
+    Box background;
+    setAndWait(&background.edit, "_____\r\n" + std::string(util::kBackgroundFrom, 'x'));
+    EXPECT_EQ(background.edit.wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_GT(background.linesFromEnd().size(), 100u);
+}
+
+TEST(SetBoxTextInBackground, ALaterTextReplacesOneStillBeingPrepared) {
+    Box box;
+    bool firstShown = false;
+    const std::string before = box.edit.toPlainText().toStdString();
+    util::setBoxTextInBackground(&box.edit, history(util::kBackgroundFrom * 4),
+                                 [&] { firstShown = true; });
+    EXPECT_EQ(box.edit.toPlainText().toStdString(), before) << "the box waits for the new text";
+    setAndWait(&box.edit, history(util::kBackgroundFrom, "second"));
+    util::setBoxText(&box.edit, "_____\r\nthird");  // given at once: replaces any pending one
+    // Let a first text that is still being made come back, if it would.
+    ASSERT_TRUE(QTest::qWaitFor([] { return util::backgroundTextsUnfinished() == 0; }, 20000));
+    EXPECT_FALSE(firstShown);
+    EXPECT_EQ(box.edit.toPlainText(), "_____\nthird");
+}
+
+TEST(SetBoxTextInBackground, ABoxGoneMeanwhileIsLeftAlone) {
+    bool shown = false;
+    {
+        Box box;
+        util::setBoxTextInBackground(&box.edit, history(util::kBackgroundFrom),
+                                     [&] { shown = true; });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return util::backgroundTextsUnfinished() == 0; }, 20000));
+    EXPECT_FALSE(shown);
+}
+
+}  // namespace background

@@ -1,0 +1,91 @@
+// What the benchmarks share: the program's windows without a network, a
+// message history of a given size, and the clocks and memory figures they
+// print. Runs on the offscreen platform, whose text layout matches the
+// desktop's.
+#pragma once
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "notify/notifier.h"
+#include "notify/tests/fake_response_source.h"
+#include "settings/settings_dialog.h"
+#include "views/message_list_window.h"
+
+namespace bench {
+
+// Blocks of two lines, one of them long enough to wrap, with CR LF breaks
+// and some text outside ASCII, until `bytes` are reached. Histories of
+// different `kind`s differ in every block.
+inline std::string messageHistory(std::size_t bytes, int kind = 0) {
+    std::string text;
+    text.reserve(bytes + 256);
+    int n = 0;
+    while (text.size() < bytes) {
+        text += "_____ message " + std::to_string(kind) + "." + std::to_string(++n) + "\r\n";
+        text += "Μήνυμα from the data source with some words in it, number " + std::to_string(n) +
+                ", long enough to wrap in the list window at its width.\r\n";
+    }
+    return text;
+}
+
+// Responses are handed to the notifier directly: no network in the figures.
+struct Windows {
+    Windows() { main.setOtherWindows(list, settings); }
+
+    // Hands a changed response over, waits for its newest block to reach
+    // the main window (a large text is prepared in the background) and lets
+    // the event loop run until nothing is left to do: what the user-interface
+    // thread spends on an alert, painting included.
+    void respond(const std::string& text) {
+        const int before = main.alertTextBox()->document()->characterCount();
+        notifier.onResponse(text);
+        while (main.alertTextBox()->document()->characterCount() == before) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    app::MainWindow main;
+    views::MessageListWindow list;
+    notify::Notifier notifier{main, std::make_unique<notify::testing::FakeResponseSource>()};
+    settings::SettingsDialog settings{"/tmp/", notifier};
+};
+
+// CPU seconds of the calling thread, and of the whole process.
+inline double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+inline double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
+inline double statusMiB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    }
+    return 0;
+}
+inline double residentMiB() { return statusMiB("VmRSS"); }
+inline double peakResidentMiB() { return statusMiB("VmHWM"); }
+// Starts the peak over from the present resident size.
+inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace bench

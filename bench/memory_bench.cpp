@@ -1,0 +1,124 @@
+// Resident memory of the alert path, printed beside its goals:
+//   memory_bench held    after alerts at 10 MiB, the list opened once
+//   memory_bench peak    the highest point while a 30 MiB body alerts
+//   memory_bench growth  over 2,000 alerts of small blocks
+// "Idle" is the same process with its windows built, before any response.
+// One case per process: the peak is the process's own high-water mark.
+#include <malloc.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/application.h"
+#include "bench/bench_windows.h"
+#include "util/scroll_to_end.h"
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+void openList(bench::Windows& w) {
+    util::scrollToEnd(w.list.messagesBox());
+    w.list.show();
+    bench::Windows::settle();
+    w.list.hide();
+    bench::Windows::settle();
+}
+
+// Grows the history by a block at its end; returns the bytes added.
+std::size_t addBlock(std::string& text, int n) {
+    const std::string block = "_____ newest " + std::to_string(n) + "\r\nA new message, number " +
+                              std::to_string(n) + ".\r\n";
+    text += block;
+    return block.size();
+}
+
+void held(bench::Windows& w, double idle) {
+    std::string text = bench::messageHistory(10 << 20);
+    const double textMiB = static_cast<double>(text.size()) / kMiB;
+    w.respond(text);
+    addBlock(text, 1);
+    w.respond(text);
+    openList(w);
+    addBlock(text, 2);
+    text[0] = '-';  // an older block edited: the list is rebuilt
+    w.respond(text);
+    addBlock(text, 3);
+    w.respond(text);
+    openList(w);
+    const double rss = bench::residentMiB();
+    malloc_trim(0);
+    const double trimmed = bench::residentMiB();
+    std::printf("held after alerts at %.1f MiB (list opened): resident %.1f MiB = idle %.1f + "
+                "%.1f x text; after returning free heap to the system %.1f MiB (%.1f x text); "
+                "goal: at most idle + 4 x text = %.1f MiB\n",
+                textMiB, rss, idle, (rss - idle) / textMiB, trimmed, (trimmed - idle) / textMiB,
+                idle + 4 * textMiB);
+}
+
+void peak(bench::Windows& w, double idle) {
+    std::string text = bench::messageHistory(30 << 20);
+    const double textMiB = static_cast<double>(text.size()) / kMiB;
+    bench::resetPeak();
+    w.respond(text);
+    openList(w);
+    addBlock(text, 1);
+    text[0] = '-';  // a rebuild while the old document is still there
+    w.respond(text);
+    const double top = bench::peakResidentMiB();
+    std::printf("peak during alerts of a %.1f MiB body (first, then rebuilt, list opened): %.1f "
+                "MiB = idle %.1f + %.1f x text; goal: at most idle + 6 x text = %.1f MiB\n",
+                textMiB, top, idle, (top - idle) / textMiB, idle + 6 * textMiB);
+}
+
+void growth(bench::Windows& w) {
+    std::string text = bench::messageHistory(100 << 10);
+    w.respond(text);
+    openList(w);
+    int n = 0;
+    for (; n < 50; ++n) {  // warm up: caches and pools reach their working size
+        addBlock(text, n);
+        w.respond(text);
+    }
+    malloc_trim(0);
+    const double before = bench::residentMiB();
+    std::size_t added = 0;
+    for (int i = 0; i < 2000; ++i, ++n) {
+        added += addBlock(text, n);
+        w.respond(text);
+    }
+    const double after = bench::residentMiB();
+    malloc_trim(0);
+    const double trimmed = bench::residentMiB();
+    const double addedMiB = static_cast<double>(added) / kMiB;
+    std::printf("growth over 2000 alerts of small blocks: %.2f MiB resident (%.2f MiB after "
+                "returning free heap), text added %.3f MiB; goal: at most 2 x text added + 1 MiB "
+                "= %.2f MiB\n",
+                after - before, trimmed - before, addedMiB, 2 * addedMiB + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char dir[] = "/tmp/veltrask-bench-XXXXXX";
+    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
+    const std::string mode = argc > 1 ? argv[1] : "held";
+    app::Application application(argc, argv);
+    {
+        bench::Windows w;
+        bench::Windows::settle();
+        malloc_trim(0);
+        const double idle = bench::residentMiB();
+        if (mode == "held") held(w, idle);
+        else if (mode == "peak") peak(w, idle);
+        else if (mode == "growth") growth(w);
+        else std::fprintf(stderr, "usage: memory_bench held|peak|growth\n");
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}
