@@ -73,8 +73,13 @@ class PackageTest(unittest.TestCase):
         ini = os.path.join(home, ".config", "veltrask", "settings.ini")
         self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=10), "no settings file in ~/.config")
         self.assertEqual(os.stat(ini).st_uid, UNPRIVILEGED[0])
-        with open(ini, "rb") as f:
-            self.assertIn(b"refresh=10", f.read())
+
+        def written():
+            with open(ini, "rb") as f:
+                return f.read()
+        # The first start writes its keys one by one: wait for the last of them.
+        wait_for(lambda: b"refresh=10" in written(), timeout=10)
+        self.assertIn(b"refresh=10", written())
         self.assertFalse(os.path.exists("/usr/bin/settings.ini"))
         p.terminate()
         self.assertEqual(p.wait(timeout=10), 0)
