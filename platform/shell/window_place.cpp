@@ -37,40 +37,29 @@ void moveToDesktopCentre(QWidget* window) {
 
 using Placement = void (*)(QWidget*);
 
-// Places the window again once the window manager has framed it: only then
-// is its outer size known. On a busy machine the frame may be known only
-// after the window first appears, so for a short while every time the
-// window shows up or moves, it is placed again if its outer size is not the
-// one it was last placed by. A move by the user leaves the outer size alone
-// and is never undone.
-class PlaceAgainWhenFramed : public QObject {
+// Places the window again when it first appears on the screen: only then has
+// the window manager framed it, and only then is its outer size known.
+class PlaceAgainWhenExposed : public QObject {
 public:
-    PlaceAgainWhenFramed(QWidget* window, Placement place)
-        : QObject(window), window_(window), place_(place), placedBy_(window->frameGeometry().size()) {
+    PlaceAgainWhenExposed(QWidget* window, Placement place)
+        : QObject(window), window_(window), place_(place) {
         window->windowHandle()->installEventFilter(this);
-        QTimer::singleShot(kWatchMs, this, util::guarded([this] { deleteLater(); }));
+        QTimer::singleShot(2000, this, util::guarded([this] { deleteLater(); }));
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const bool shownOrMoved = (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) ||
-                                  event->type() == QEvent::Move || event->type() == QEvent::Resize;
-        if (shownOrMoved && window_->frameGeometry().size() != placedBy_) {
-            // Placed after this event has been dealt with, when the toolkit
-            // has taken in the frame the event came with.
-            QTimer::singleShot(0, this, util::guarded([this] {
-                placedBy_ = window_->frameGeometry().size();
-                place_(window_);
-            }));
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            util::runGuarded([this] { place_(window_); });
+            deleteLater();
         }
         return false;
     }
 
 private:
-    static constexpr int kWatchMs = 3000;
     QWidget* window_;
     Placement place_;
-    QSize placedBy_;
 };
 
 // Places the window now and, when the window manager has not framed it yet,
@@ -78,7 +67,7 @@ private:
 void placeByOuterSize(QWidget* window, Placement place) {
     place(window);
     const bool framed = window->frameGeometry().size() != window->size();
-    if (!framed && window->windowHandle()) new PlaceAgainWhenFramed(window, place);
+    if (!framed && window->windowHandle()) new PlaceAgainWhenExposed(window, place);
 }
 
 }  // namespace
