@@ -1,36 +1,20 @@
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/shell/task_bar.h"
+#include "platform/shell/x11_atoms_linux.h"
 
 namespace platform {
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-}  // namespace
 
 void keepOffTaskBar(QWidget* window) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->windowHandle()) return;
-    xcb_connection_t* c = x11->connection();
-    if (!c) return;
+    xcb_connection_t* c = toolkitX11Connection();
+    if (!c || !window->windowHandle()) return;
     const auto w = static_cast<xcb_window_t>(window->windowHandle()->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskBar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = x11Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskBar = x11Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE) return;
 
     // An unmapped window states its wishes in its own property, which the

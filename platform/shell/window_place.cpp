@@ -3,15 +3,20 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/shell/frame_extents.h"
 #include "util/handler_guard.h"
 
 namespace platform {
 namespace {
+
+// How long a first showing waits for the window manager to state the frame
+// it will give the window. A window manager that takes longer gets the
+// window placed again when it has framed it.
+constexpr int kFrameWaitMs = 100;
 
 QRect desktopRect() {
     QRect all;
@@ -19,39 +24,54 @@ QRect desktopRect() {
     return all;
 }
 
-void moveToScreenCentre(QWidget* window) {
+// Each gives the outer top-left corner for a window of the given outer size.
+using Placement = QPoint (*)(QSize outer);
+
+QPoint primaryScreenCentre(QSize outer) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QSize outer = window->frameGeometry().size();
-    window->move((screen->size().width() - outer.width()) / 2,
-                 (screen->size().height() - outer.height()) / 2);
+    if (!screen) return {};
+    return {(screen->size().width() - outer.width()) / 2,
+            (screen->size().height() - outer.height()) / 2};
 }
 
-void moveToDesktopCentre(QWidget* window) {
+QPoint desktopCentre(QSize outer) {
     const QRect desk = desktopRect();
-    const QSize outer = window->frameGeometry().size();
-    const int left = std::max(desk.left(), desk.width() / 2 + desk.left() - outer.width() / 2);
-    const int top = std::max(desk.top(), desk.height() / 2 + desk.top() - outer.height() / 2);
-    window->move(left, top);
+    return {std::max(desk.left(), desk.width() / 2 + desk.left() - outer.width() / 2),
+            std::max(desk.top(), desk.height() / 2 + desk.top() - outer.height() / 2)};
 }
 
-using Placement = void (*)(QWidget*);
+// Places the window by the frame the window manager states, or else by the
+// toolkit's idea of its outer size.
+void place(QWidget* window, Placement placement, int frameWaitMs) {
+    if (const auto frame = windowManagerFrame(window, frameWaitMs)) {
+        const QPoint corner = placement(window->size().grownBy(*frame));
+        // The inner rectangle, so the toolkit's own idea of the frame, which
+        // may lag behind, plays no part.
+        window->setGeometry(QRect(corner + QPoint(frame->left(), frame->top()), window->size()));
+        return;
+    }
+    window->move(placement(window->frameGeometry().size()));
+}
 
 // Places the window again when it first appears on the screen: only then has
-// the window manager framed it, and only then is its outer size known.
+// the window manager surely framed it, however late it came to it.
 class PlaceAgainWhenExposed : public QObject {
 public:
-    PlaceAgainWhenExposed(QWidget* window, Placement place)
-        : QObject(window), window_(window), place_(place) {
+    static constexpr const char* kName = "placeAgainWhenExposed";
+
+    PlaceAgainWhenExposed(QWidget* window, Placement placement)
+        : QObject(window), window_(window), placement_(placement) {
+        setObjectName(kName);
         window->windowHandle()->installEventFilter(this);
-        QTimer::singleShot(2000, this, util::guarded([this] { deleteLater(); }));
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
+        const bool exposed =
+            event->type() == QEvent::Expose && window_->windowHandle()->isExposed();
+        if (exposed || event->type() == QEvent::Hide) {
             watched->removeEventFilter(this);
-            util::runGuarded([this] { place_(window_); });
+            if (exposed) util::runGuarded([this] { place(window_, placement_, 0); });
             deleteLater();
         }
         return false;
@@ -59,25 +79,25 @@ protected:
 
 private:
     QWidget* window_;
-    Placement place_;
+    Placement placement_;
 };
 
-// Places the window now and, when the window manager has not framed it yet,
-// once more when the frame has changed its outer size.
-void placeByOuterSize(QWidget* window, Placement place) {
-    place(window);
-    const bool framed = window->frameGeometry().size() != window->size();
-    if (!framed && window->windowHandle()) new PlaceAgainWhenExposed(window, place);
+void placeByOuterSize(QWidget* window, Placement placement) {
+    place(window, placement, kFrameWaitMs);
+    QWindow* handle = window->windowHandle();
+    if (handle && !handle->isExposed() &&
+        !window->findChild<QObject*>(PlaceAgainWhenExposed::kName, Qt::FindDirectChildrenOnly))
+        new PlaceAgainWhenExposed(window, placement);
 }
 
 }  // namespace
 
 void centreOnDesktop(QWidget* window) {
-    placeByOuterSize(window, moveToDesktopCentre);
+    placeByOuterSize(window, desktopCentre);
 }
 
 void centreOnPrimaryScreen(QWidget* window) {
-    placeByOuterSize(window, moveToScreenCentre);
+    placeByOuterSize(window, primaryScreenCentre);
 }
 
 }  // namespace platform

@@ -64,7 +64,7 @@ class Bed:
             "NO_AT_BRIDGE": "1",
         })
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self._spawn(["openbox", "--sm-disable"])
+        self.window_manager = self._spawn(["openbox", "--sm-disable"])
         wait_for(lambda: self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
         self._spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
                      "--width", "120", "--height", "32", "--SetDockType", "true"])

@@ -3,6 +3,7 @@ with the keyboard, closed with Alt+F4; what it saves and what the poller then
 does; a settings file that cannot be written; "Settings" while it is open."""
 import os
 import re
+import signal
 import subprocess
 import time
 
@@ -176,6 +177,38 @@ class SettingsDialogTest(ProgramCase):
         wid = self.open_dialog(icon)
         again = self.bed.geometry(wid)
         self.assertEqual((again["x"], again["y"]), (moved["x"], moved["y"]))
+        self.close_with_alt_f4(wid)
+
+    def test_centred_by_its_outer_size_when_the_window_manager_frames_it_late(self):
+        # A busy window manager answers late: held still while the dialog
+        # is made and shown, it frames the dialog only afterwards.
+        exe, ini = self.install(b"[General]\r\nrefresh=99\r\n")
+        p, icon = self.start_installed(exe)
+        time.sleep(1)  # no double click with an earlier click
+        self.bed.click(icon, button=3)
+        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
+                             "the tray menu did not open")
+        wm = self.bed.window_manager
+        os.kill(wm.pid, signal.SIGSTOP)
+        try:
+            self.bed.key_active("Down")
+            self.bed.key_active("Down")
+            self.bed.key_active("Return")
+            made = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE, visible_only=False),
+                            timeout=5)
+            self.assertIsNotNone(made, "the settings dialog was not made")
+            time.sleep(2.5)  # how late the window manager is: the fault, not a wait
+        finally:
+            os.kill(wm.pid, signal.SIGCONT)
+        wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=5)
+        self.assertIsNotNone(wid, "the settings dialog did not appear")
+
+        def centred():
+            left, right, top, bottom = self.bed.frame_extents(wid)
+            g = self.bed.geometry(wid)
+            outer_w, outer_h = g["w"] + left + right, g["h"] + top + bottom
+            return (g["x"] - left, g["y"] - top) == (640 - outer_w // 2, 512 - outer_h // 2)
+        self.assertTrue(wait_for(centred, timeout=5), f"not centred: {self.bed.geometry(wid)}")
         self.close_with_alt_f4(wid)
 
     def test_a_settings_file_that_cannot_be_written_shows_the_error_and_applies_nothing(self):
