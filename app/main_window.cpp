@@ -209,9 +209,14 @@ void MainWindow::centre() {
 }
 
 void MainWindow::setAlertBackground(const QColor& colour) {
-    QPalette palette = alertTextBox_->palette();
+    // Only the text's background changes colour. A new palette on the whole
+    // box would reach its scroll bar, whose pictures the style keeps per
+    // palette: one more set of them for every alert.
+    QWidget* background = alertTextBox_->viewport();
+    QPalette palette = background->palette();
+    if (palette.color(QPalette::Base) == colour) return;
     palette.setColor(QPalette::Base, colour);
-    alertTextBox_->setPalette(palette);
+    background->setPalette(palette);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

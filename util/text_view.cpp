@@ -22,7 +22,11 @@ namespace {
 constexpr int kMargin = 4;
 
 // Lines laid out are kept up to this many; past it the keeping starts over.
-constexpr std::size_t kLinesKept = 4096;
+constexpr std::size_t kLinesKept = 512;
+
+// Texts put on top are joined into one part up to this size: a part of its
+// own for each small block would cost more than the block's bytes.
+constexpr std::size_t kJoinedPartSize = 64 * 1024;
 
 qreal lineHeightOf(const QFont& font, QPaintDevice* device) {
     return QFontMetricsF(font, device).height();
@@ -53,14 +57,21 @@ void TextView::setText(LineText text) {
 void TextView::insertAtTop(LineText text) {
     if (text.empty()) return;
     int added = text.lineCount();
-    if (!text.endsWithLineBreak() && !parts_.empty()) {
-        // Its last line runs on into the present first line: the two make one part.
-        std::string joined(text.bytes());
-        joined.append(parts_.front().bytes());
-        added -= 1;
+    const bool runsOn = !text.endsWithLineBreak();
+    if (!parts_.empty() &&
+        (runsOn || text.bytes().size() + parts_.front().bytes().size() <= kJoinedPartSize)) {
+        // The two make one part; a last line without a break runs on into
+        // the present first line.
+        std::string joined;
+        joined.reserve(text.bytes().size() + parts_.front().bytes().size());
+        joined.append(text.bytes()).append(parts_.front().bytes());
         parts_.front() = LineText::fromText(std::move(joined));
+        // The part replaced may leave its address to a new one: forget its pieces.
         pieces_.clear();
-        anchor_ = caret_ = Point{};
+        if (runsOn) {
+            added -= 1;
+            anchor_ = caret_ = Point{};
+        }
     } else {
         parts_.insert(parts_.begin(), std::move(text));
     }

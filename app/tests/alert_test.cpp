@@ -47,7 +47,9 @@ protected:
     void respond(const std::string& body) { source_->respond(body); }
     QString mainText() const { return main_->alertTextBox()->toPlainText(); }
     QString listText() const { return list_->messagesBox()->toPlainText(); }
-    QColor mainColour() const { return main_->alertTextBox()->palette().color(QPalette::Base); }
+    QColor mainColour() const {
+        return main_->alertTextBox()->viewport()->palette().color(QPalette::Base);
+    }
 
     std::string dir_;
     std::unique_ptr<app::MainWindow> main_;
