@@ -28,6 +28,9 @@ constexpr std::size_t kLinesKept = 512;
 // own for each small block would cost more than the block's bytes.
 constexpr std::size_t kJoinedPartSize = 64 * 1024;
 
+// Long lines are laid out in stretches of this many 16-bit characters.
+constexpr int kStretch = 16 * 1024;
+
 qreal lineHeightOf(const QFont& font, QPaintDevice* device) {
     return QFontMetricsF(font, device).height();
 }
@@ -148,17 +151,43 @@ std::shared_ptr<const std::vector<int>> TextView::pieceStarts(int index) {
 
     auto starts = std::make_shared<std::vector<int>>();
     const QString text = lineText(index);
-    if (!text.isEmpty()) {
-        QTextLayout layout(text, font(), viewport());
-        QTextOption option;
-        option.setWrapMode(wrapMode_);
+    // A long line is laid out a stretch at a time: the layout of a whole
+    // megabyte at once takes more time and much more memory. A stretch's
+    // last two pieces may end where they do only because the stretch ends
+    // there; the next stretch begins with them again.
+    QTextOption option;
+    option.setWrapMode(wrapMode_);
+    const auto size = static_cast<int>(text.size());
+    for (int from = 0; from < size;) {
+        int length = std::min(size - from, kStretch);
+        const bool last = from + length == size;
+        if (!last && text.at(from + length - 1).isHighSurrogate()) --length;
+        QTextLayout layout(text.mid(from, length), font(), viewport());
         layout.setTextOption(option);
+        std::vector<int> found;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(piecesWidth_);
-            starts->push_back(line.textStart());
+            found.push_back(from + line.textStart());
         }
         layout.endLayout();
+        if (last || found.size() < 3) {  // a stretch that wide pieces fill is laid out whole
+            if (!last) {
+                found.clear();
+                QTextLayout rest(text.mid(from), font(), viewport());
+                rest.setTextOption(option);
+                rest.beginLayout();
+                for (QTextLine line = rest.createLine(); line.isValid(); line = rest.createLine()) {
+                    line.setLineWidth(piecesWidth_);
+                    found.push_back(from + line.textStart());
+                }
+                rest.endLayout();
+            }
+            starts->insert(starts->end(), found.begin(), found.end());
+            break;
+        }
+        starts->insert(starts->end(), found.begin(), found.end() - 2);
+        from = found[found.size() - 2];
     }
     if (starts->empty()) starts->push_back(0);
     ++linesLaidOut_;

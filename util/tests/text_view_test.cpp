@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <string>
 
 #include "util/text_box_lines.h"
@@ -102,6 +103,35 @@ TEST(TextView, KeysWheelAndScrollBarMoveTheShownRows) {
     EXPECT_EQ(box.top(), "line 9");
     box.view.verticalScrollBar()->setValue(box.view.verticalScrollBar()->maximum());
     EXPECT_EQ(box.view.piecesInView().back(), "the end");
+}
+
+// A long line is laid out a stretch at a time; its pieces are those a
+// layout of the whole line makes, whichever way it wraps.
+TEST(TextView, ALongLineBreaksAsIfLaidOutWhole) {
+    std::string words;
+    for (int i = 0; words.size() < 100 * 1024; ++i) words += "word" + std::to_string(i % 997) + " ";
+    std::string letters;
+    for (int i = 0; i < 100 * 1024; ++i) letters += static_cast<char>('a' + i % 26);
+    for (const std::string& line : {words, letters}) {
+        util::TextView box;
+        box.resize(400, 171);
+        util::setBoxText(&box, line);
+        box.settleWidth();
+        const QString text = QString::fromStdString(line);
+        QTextLayout whole(text, box.font(), box.viewport());
+        QTextOption option;
+        option.setWrapMode(box.wordWrapMode());
+        whole.setTextOption(option);
+        std::vector<int> expected;
+        whole.beginLayout();
+        for (QTextLine row = whole.createLine(); row.isValid(); row = whole.createLine()) {
+            row.setLineWidth(box.viewport()->width() - 8);
+            expected.push_back(row.textStart());
+        }
+        whole.endLayout();
+        EXPECT_GT(expected.size(), 100u);
+        EXPECT_EQ(*box.pieceStarts(0), expected) << line.substr(0, 10);
+    }
 }
 
 }  // namespace
