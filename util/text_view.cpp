@@ -90,10 +90,12 @@ void TextView::textChanged() {
     for (const LineText& part : parts_) firstLines_.push_back(firstLines_.back() + part.lineCount());
     lastTop_.reset();
     top_.line = std::min(top_.line, lineCount() - 1);
-    top_.piece = 0;
     if (isVisible()) {
+        top_.piece = std::min(top_.piece, piecesOf(top_.line) - 1);
         top_ = std::min(top_, lastTop());
         updateScrollBar();
+    } else {
+        top_.piece = 0;  // laid out again once shown
     }
     viewport()->update();
 }
