@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "app/application.h"
@@ -28,6 +27,7 @@
 #include "util/handler_guard.h"
 #include "util/scroll_to_end.h"
 #include "util/text_box_lines.h"
+#include "util/text_view.h"
 #include "views/message_list_window.h"
 #include "views/printing.h"
 
@@ -93,16 +93,11 @@ void MainWindow::buildControls() {
     printButton_->setToolTip(QString::fromUtf8("Εκτύπωση"));
     connect(printButton_, &QToolButton::clicked, this, util::guarded([this] { print(); }));
 
-    alertTextBox_ = new QPlainTextEdit(this);
+    // Read-only, wrapped at its width. It keeps every block shown during the
+    // run, newest on top, as their bytes and an index of their lines.
+    alertTextBox_ = new util::TextView(this);
     alertTextBox_->setObjectName("alertTextBox");
     alertTextBox_->setGeometry(0, 29, 400, 171);
-    alertTextBox_->setReadOnly(true);
-    alertTextBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    alertTextBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    alertTextBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    alertTextBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // The text only ever grows for the whole run: keep no undo steps of it.
-    alertTextBox_->document()->setUndoRedoEnabled(false);
 
     // Tab order: the text box first, then the bar with its button.
     setTabOrder(alertTextBox_, printButton_);
@@ -214,9 +209,14 @@ void MainWindow::centre() {
 }
 
 void MainWindow::setAlertBackground(const QColor& colour) {
-    QPalette palette = alertTextBox_->palette();
+    // Only the text's background changes colour. A new palette on the whole
+    // box would reach its scroll bar, whose pictures the style keeps per
+    // palette: one more set of them for every alert.
+    QWidget* background = alertTextBox_->viewport();
+    QPalette palette = background->palette();
+    if (palette.color(QPalette::Base) == colour) return;
     palette.setColor(QPalette::Base, colour);
-    alertTextBox_->setPalette(palette);
+    background->setPalette(palette);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

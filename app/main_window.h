@@ -7,7 +7,6 @@
 #include "notify/alert_view.h"
 
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace platform {
@@ -18,6 +17,10 @@ class TrayIcon;
 
 namespace settings {
 class SettingsDialog;
+}
+
+namespace util {
+class TextView;
 }
 
 namespace views {
@@ -42,7 +45,7 @@ public:
 
     QWidget* buttonBar() const { return buttonBar_; }
     QToolButton* printButton() const { return printButton_; }
-    QPlainTextEdit* alertTextBox() const { return alertTextBox_; }
+    util::TextView* alertTextBox() const { return alertTextBox_; }
     QMenu* trayMenu() const { return trayMenu_; }
     platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
 
@@ -83,7 +86,7 @@ private:
 
     QWidget* buttonBar_;
     QToolButton* printButton_;
-    QPlainTextEdit* alertTextBox_;
+    util::TextView* alertTextBox_;
     QMenu* trayMenu_;
     platform::TrayIcon* trayIcon_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;

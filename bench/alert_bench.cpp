@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "app/application.h"
 #include "bench/bench_windows.h"
 #include "util/scroll_to_end.h"
+#include "util/text_view.h"
 
 namespace {
 

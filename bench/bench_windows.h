@@ -6,8 +6,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "notify/notifier.h"
 #include "notify/tests/fake_response_source.h"
 #include "settings/settings_dialog.h"
+#include "util/text_view.h"
 #include "views/message_list_window.h"
 
 namespace bench {
@@ -45,9 +44,9 @@ struct Windows {
     // the event loop run until nothing is left to do: what the user-interface
     // thread spends on an alert, painting included.
     void respond(const std::string& text) {
-        const int before = main.alertTextBox()->document()->characterCount();
+        const int before = main.alertTextBox()->lineCount();
         notifier.onResponse(text);
-        while (main.alertTextBox()->document()->characterCount() == before) {
+        while (main.alertTextBox()->lineCount() == before) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         settle();

@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <cstdlib>
 #include <string>
 
 #include "util/text_box_lines.h"
+#include "util/text_view.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ void BM_WalkOneLongLine(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QPlainTextEdit box;  // as the message list: wraps at its width
-        box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        box.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        util::TextView box;  // as the message list: wraps at its width
         box.resize(400, 400);
         util::setBoxText(&box, text);
         state.ResumeTiming();

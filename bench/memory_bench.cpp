@@ -7,7 +7,6 @@
 #include <malloc.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,15 +1,12 @@
 #include "util/scroll_to_end.h"
 
-#include <QPlainTextEdit>
-#include <QScrollBar>
+#include "util/text_view.h"
 
 namespace util {
 
-void scrollToEnd(QPlainTextEdit* box) {
-    // The box keeps its scroll range in lines and stops at the last one, so
-    // one step to the maximum does what a line-down request per line would.
-    QScrollBar* bar = box->verticalScrollBar();
-    bar->setValue(bar->maximum());
+void scrollToEnd(TextView* box) {
+    box->settleWidth();  // where the end lies depends on the width
+    box->scrollToEnd();
 }
 
 }  // namespace util

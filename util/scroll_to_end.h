@@ -1,11 +1,11 @@
 #pragma once
 
-class QPlainTextEdit;
-
 namespace util {
 
+class TextView;
+
 // Brings the end of the box's text into view, from any position, without
-// moving the caret or changing the selection or the text.
-void scrollToEnd(QPlainTextEdit* box);
+// changing the selection or the text; a hidden box takes its width first.
+void scrollToEnd(TextView* box);
 
 }  // namespace util

@@ -1,6 +1,5 @@
 #include "views/message_list_window.h"
 
-#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -8,6 +7,7 @@
 #include "platform/shell/task_bar.h"
 #include "platform/shell/window_place.h"
 #include "util/handler_guard.h"
+#include "util/text_view.h"
 
 namespace views {
 
@@ -17,13 +17,9 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     platform::applyDialogLook(this);
     resize(400, 400);
 
-    messagesBox_ = new QPlainTextEdit(this);
+    // Read-only, wrapped at its width, the vertical scroll bar always there.
+    messagesBox_ = new util::TextView(this);
     messagesBox_->setObjectName("messagesBox");
-    messagesBox_->setReadOnly(true);
-    messagesBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    messagesBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    messagesBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    messagesBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(messagesBox_);

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
+namespace util {
+class TextView;
+}
 
 namespace views {
 
@@ -13,7 +15,7 @@ class MessageListWindow : public QWidget {
 public:
     MessageListWindow();
 
-    QPlainTextEdit* messagesBox() const { return messagesBox_; }
+    util::TextView* messagesBox() const { return messagesBox_; }
 
     // True until the window has been shown once: the first opening centres it.
     bool neverShown() const { return neverShown_; }
@@ -22,7 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* messagesBox_;
+    util::TextView* messagesBox_;
     bool neverShown_ = true;
 };
 

@@ -1,6 +1,5 @@
 #include "views/printing.h"
 
-#include <QPlainTextEdit>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@ namespace {
 // The job handles events while it runs, and an alert may insert lines at
 // the top of the box meanwhile. Copying the lines first prints the box as
 // it stood when the press started: no line twice, none left out.
-std::vector<std::string> linesAsTheyStand(QPlainTextEdit* box) {
+std::vector<std::string> linesAsTheyStand(util::TextView* box) {
     std::vector<std::string> lines;
     util::visitDisplayedLinesFromEnd(box, [&](const std::string& line) {
         lines.push_back(line);
@@ -27,11 +26,11 @@ std::vector<std::string> linesAsTheyStand(QPlainTextEdit* box) {
 
 }  // namespace
 
-void printTextBoxLines(QPlainTextEdit* box) {
+void printTextBoxLines(util::TextView* box) {
     printTextBoxLines(box, platform::systemPrinter());
 }
 
-void printTextBoxLines(QPlainTextEdit* box, platform::Printer& printer) {
+void printTextBoxLines(util::TextView* box, platform::Printer& printer) {
     platform::TextDevice device;
     device.assign(printer);
     device.openForWriting();

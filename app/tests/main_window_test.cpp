@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +11,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "util/text_view.h"
 
 namespace {
 
@@ -45,7 +45,6 @@ TEST_F(MainWindowTest, StartsHiddenAtTheTopLeftWithItsControls) {
     EXPECT_EQ(window->printButton()->geometry(), QRect(4, 4, 21, 21));
     EXPECT_EQ(window->printButton()->toolTip(), QString::fromUtf8("Εκτύπωση"));
     EXPECT_EQ(window->alertTextBox()->geometry(), QRect(0, 29, 400, 171));
-    EXPECT_TRUE(window->alertTextBox()->isReadOnly());
     EXPECT_TRUE(window->alertTextBox()->toPlainText().isEmpty());
 }
 

@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 
 #include "util/text_box_lines.h"
+#include "util/text_view.h"
 
 namespace {
 
-// True when the text's last character is inside the visible part of the box.
-bool endInView(QPlainTextEdit& box) {
-    QTextCursor end(box.document());
-    end.movePosition(QTextCursor::End);
-    const QRect r = box.cursorRect(end);
-    return box.viewport()->rect().contains(r.center());
+// True when the box shows the text's last line (the empty one after a
+// last line break aside) at the bottom of what it shows.
+bool endInView(util::TextView& box) {
+    const QStringList shown = box.piecesInView();
+    return !shown.isEmpty() && shown.back() == "the end";
 }
 
 struct ScrollCase {
@@ -34,24 +32,23 @@ TEST(ScrollToEnd, BringsTheEndIntoViewFromAnyPosition) {
     const ScrollCase cases[] = {
         {"many short lines", manyLines},
         {"lines wider than the box", longLines},
-        {"short text", "one\r\ntwo"},
+        {"short text", "one\r\nthe end"},
     };
     for (const auto& c : cases) {
-        QPlainTextEdit box;
-        box.setReadOnly(true);
-        box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        util::TextView box;
         box.resize(400, 400);
         util::setBoxText(&box, c.text);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        const int caret = box.textCursor().position();
+        box.selectAll();
+        const QString selected = box.selectedText();
         for (int start : {0, box.verticalScrollBar()->maximum() / 2}) {
             box.verticalScrollBar()->setValue(start);
             util::scrollToEnd(&box);
             QCoreApplication::processEvents();
             EXPECT_TRUE(endInView(box)) << c.name << " from " << start;
         }
-        EXPECT_EQ(box.textCursor().position(), caret) << "the caret moved";
+        EXPECT_EQ(box.selectedText(), selected) << "the selection changed";
         if (std::string(c.name) == "short text") {
             EXPECT_EQ(box.verticalScrollBar()->value(), 0) << "a short text scrolled";
         }
@@ -59,8 +56,7 @@ TEST(ScrollToEnd, BringsTheEndIntoViewFromAnyPosition) {
 }
 
 TEST(ScrollToEnd, WorksOnAHiddenBoxBeforeItIsShown) {
-    QPlainTextEdit box;
-    box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    util::TextView box;
     box.resize(400, 400);
     std::string text;
     for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";

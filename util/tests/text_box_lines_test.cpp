@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTest>
-#include <QTextLayout>
 #include <string>
 #include <vector>
+
+#include "util/text_view.h"
 
 namespace {
 
 // A box like the program's: wraps at its width, read-only.
 struct Box {
-    QPlainTextEdit edit;
-    explicit Box(int width = 400) {
-        edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        edit.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit.resize(width, 171);
-    }
+    util::TextView edit;
+    explicit Box(int width = 400) { edit.resize(width, 171); }
     std::vector<std::string> lines() {
         std::vector<std::string> out;
         for (int i = 0; i < util::displayedLineCount(&edit); ++i) {
@@ -82,7 +76,6 @@ TEST(SetBoxText, AGrowingTextReadsAsIfSetAfresh) {
         EXPECT_EQ(growing.edit.toPlainText(), fresh.edit.toPlainText()) << text;
         EXPECT_EQ(growing.lines(), fresh.lines()) << text;
     }
-    EXPECT_FALSE(growing.edit.document()->isUndoAvailable());
 }
 
 TEST(SetBoxText, AnOlderEditAndANewBlockAtOnceReadAsIfSetAfresh) {
@@ -142,8 +135,8 @@ TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
         return seen.size() < 2;
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"newest", "_____"}));
-    // Blocks far from the end were never laid out.
-    EXPECT_EQ(box.edit.document()->findBlockByNumber(100000).layout()->lineCount(), 0);
+    // Lines far from the end were never laid out.
+    EXPECT_LT(box.edit.linesLaidOut(), 100u);
 }
 
 // A run without a chance to break is wrapped anywhere (the word-boundary
@@ -189,7 +182,7 @@ std::string history(std::size_t bytes, const std::string& first = "first") {
 }
 
 // Gives the box a text in the background and waits until it is shown.
-void setAndWait(QPlainTextEdit* box, std::string text) {
+void setAndWait(util::TextView* box, std::string text) {
     bool shown = false;
     util::setBoxTextInBackground(box, std::move(text), [&] { shown = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 20000));
@@ -214,7 +207,6 @@ TEST(SetBoxTextInBackground, ReadsAsIfSetOnTheSpotWhetherRebuiltOrGrown) {
             << text.substr(0, 20) << " of " << text.size();
         EXPECT_EQ(background.linesFromEnd(), onTheSpot.linesFromEnd());
         EXPECT_EQ(background.edit.wordWrapMode(), onTheSpot.edit.wordWrapMode());
-        EXPECT_FALSE(background.edit.document()->isUndoAvailable());
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/print/tests/fake_print_surface.h"
 #include "util/app_error.h"
 #include "util/text_box_lines.h"
+#include "util/text_view.h"
 #include "views/tests/error_catching_app.h"
 
 namespace views {
@@ -27,8 +27,6 @@ protected:
         source = fake.get();
         printer = std::make_unique<platform::Printer>(std::move(fake));
         box.resize(200, 120);
-        box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        box.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         errorCatchingApp()->errors.clear();
     }
 
@@ -43,7 +41,7 @@ protected:
     PrintRecord record;
     FakePrinterSource* source;
     std::unique_ptr<platform::Printer> printer;
-    QPlainTextEdit box;
+    util::TextView box;
 };
 
 TEST_F(PrintingTest, PrintsEveryDisplayedLineInOrderWithWrappedPiecesAsLines) {

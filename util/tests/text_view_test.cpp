@@ -1,0 +1,137 @@
+#include "util/text_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextLayout>
+#include <string>
+
+#include "util/text_box_lines.h"
+
+namespace {
+
+// A shown box of the main window's size holding `text`.
+struct ShownBox {
+    util::TextView view;
+    explicit ShownBox(const std::string& text) {
+        view.resize(400, 171);
+        util::setBoxText(&view, text);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    QString top() { return view.piecesInView().value(0); }
+};
+
+std::string numberedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+TEST(TextView, BlocksPutOnTopStayInOrderAndAnUnendedOneRunsOnIntoTheNext) {
+    util::TextView box;
+    box.resize(400, 171);
+    util::insertBoxTextAtTop(&box, "first\n");
+    util::insertBoxTextAtTop(&box, "");
+    util::insertBoxTextAtTop(&box, "second\nline\n");
+    EXPECT_EQ(box.toPlainText(), "second\nline\nfirst\n");
+    util::insertBoxTextAtTop(&box, "third, ");  // as the same text at once would read
+    EXPECT_EQ(box.toPlainText(), "third, second\nline\nfirst\n");
+    EXPECT_EQ(util::displayedLineCount(&box), 3);
+    EXPECT_EQ(util::displayedLine(&box, 2), "first");
+
+    // A selection keeps to its text when lines come above it.
+    box.selectAll();
+    util::insertBoxTextAtTop(&box, "fourth\n");
+    EXPECT_EQ(box.selectedText(), "third, second\nline\nfirst\n");
+}
+
+TEST(TextView, SelectAllAndCopyGiveTheTextWithLineFeedsAndBadBytesReplaced) {
+    ShownBox box("_____\r\nKaλη\xFFμέρα\rx\r\n");
+    QTest::keyClick(&box.view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box.view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("_____\nKaλη\uFFFDμέρα\nx\n"));
+}
+
+TEST(TextView, DraggingTheMouseSelectsFromWhereItWasPressed) {
+    ShownBox box("alpha beta\r\ngamma delta\r\n");
+    QWidget* area = box.view.viewport();
+    const int row = QFontMetrics(box.view.font()).height();
+    // From inside the first line to the end of the second (far right of it).
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(4 + QFontMetrics(box.view.font()).horizontalAdvance("alpha "), 4 + row / 2));
+    QTest::mouseMove(area, QPoint(390, 4 + row + row / 2));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(390, 4 + row + row / 2));
+    EXPECT_EQ(box.view.selectedText(), "beta\ngamma delta");
+    QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(6, 4 + row + row / 2));
+    EXPECT_EQ(box.view.selectedText(), "gamma");
+}
+
+// Rows are displayed lines: the keys and the wheel move by them, also
+// inside one line wrapped into many; the scroll bar moves by whole lines.
+TEST(TextView, KeysWheelAndScrollBarMoveTheShownRows) {
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "word" + std::to_string(i) + " ";
+    ShownBox box(wide + "\r\n" + numberedLines(200) + "the end");
+    const QStringList first = box.view.piecesInView();
+    ASSERT_GT(first.size(), 4);
+    ASSERT_TRUE(first[1].startsWith("word")) << "the wide line is not wrapped";
+
+    QTest::keyClick(&box.view, Qt::Key_Down);
+    EXPECT_EQ(box.top(), first[1]);
+    QTest::keyClick(&box.view, Qt::Key_Up);
+    EXPECT_EQ(box.top(), first[0]);
+    QTest::keyClick(&box.view, Qt::Key_PageDown);
+    // The page shown was left whole: the first row below it comes to the top.
+    EXPECT_EQ(box.top().toStdString(), util::displayedLine(&box.view, static_cast<int>(first.size())));
+    QTest::keyClick(&box.view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(box.view.piecesInView().back(), "the end");
+    QTest::keyClick(&box.view, Qt::Key_Down);  // nothing lies past the end
+    EXPECT_EQ(box.view.piecesInView().back(), "the end");
+    QTest::keyClick(&box.view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(box.top(), first[0]);
+
+    QWheelEvent notch(QPointF(50, 50), box.view.mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box.view.viewport(), &notch);
+    EXPECT_EQ(box.top(), first.value(QApplication::wheelScrollLines()));
+
+    box.view.verticalScrollBar()->setValue(10);  // the wide line, then "line 0" to "line 8"
+    EXPECT_EQ(box.top(), "line 9");
+    box.view.verticalScrollBar()->setValue(box.view.verticalScrollBar()->maximum());
+    EXPECT_EQ(box.view.piecesInView().back(), "the end");
+}
+
+// A long line is laid out a stretch at a time; its pieces are those a
+// layout of the whole line makes, whichever way it wraps.
+TEST(TextView, ALongLineBreaksAsIfLaidOutWhole) {
+    std::string words;
+    for (int i = 0; words.size() < 100 * 1024; ++i) words += "word" + std::to_string(i % 997) + " ";
+    std::string letters;
+    for (int i = 0; i < 100 * 1024; ++i) letters += static_cast<char>('a' + i % 26);
+    for (const std::string& line : {words, letters}) {
+        util::TextView box;
+        box.resize(400, 171);
+        util::setBoxText(&box, line);
+        box.settleWidth();
+        const QString text = QString::fromStdString(line);
+        QTextLayout whole(text, box.font(), box.viewport());
+        QTextOption option;
+        option.setWrapMode(box.wordWrapMode());
+        whole.setTextOption(option);
+        std::vector<int> expected;
+        whole.beginLayout();
+        for (QTextLine row = whole.createLine(); row.isValid(); row = whole.createLine()) {
+            row.setLineWidth(box.viewport()->width() - 8);
+            expected.push_back(row.textStart());
+        }
+        whole.endLayout();
+        EXPECT_GT(expected.size(), 100u);
+        EXPECT_EQ(*box.pieceStarts(0), expected) << line.substr(0, 10);
+    }
+}
+
+}  // namespace
