@@ -429,6 +429,20 @@ TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
     EXPECT_EQ(source.requests()[0], request(target, source.authority()));
 }
 
+// One thread serves every fetch; destroying the fetcher between transfers ends it before
+// returning, so nothing of the fetcher is left running.
+TEST_F(FetchTest, OneThreadServesEveryFetchAndEndsWithAnIdleFetcher) {
+    ASSERT_TRUE(waitThreadsEnded());
+    source.setBody(200, "text");
+    for (int i = 0; i < 3; ++i) {
+        fetch(source.url("/feed"));
+        EXPECT_EQ(Fetcher::transferThreadsAlive(), 1);
+    }
+    EXPECT_EQ(done, 3);
+    fetcher.reset();
+    EXPECT_EQ(Fetcher::transferThreadsAlive(), 0);
+}
+
 TEST_F(FetchTest, DestroyingDuringATransferReturnsAtOnceAndDeliversNothing) {
     fetcher->limits.stall = milliseconds(20000);
     source.setMode(Mode::Silent);
