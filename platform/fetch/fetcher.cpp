@@ -27,9 +27,10 @@ struct Fetcher::Worker {
     explicit Worker(Fetcher* fetcher) : owner(fetcher) {}
 
     std::mutex mutex;
-    // A transfer was posted or handled, or the fetcher is gone.
+    // A transfer was posted, or the fetcher is gone.
     std::condition_variable changed;
     std::shared_ptr<Running> next;  // posted by fetch(), taken by the thread
+    bool transferring = false;      // the thread is inside a transfer
     Fetcher* owner;                 // null once the fetcher is gone
 };
 
@@ -38,7 +39,6 @@ struct Fetcher::Running {
     explicit Running(RequestSettings settings) : transfer(std::move(settings)) {}
 
     HttpGetThread transfer;
-    bool handled = false;  // the completion has run on the user-interface thread
 };
 
 Fetcher::Fetcher(QObject* parent) : QObject(parent) {
@@ -47,16 +47,18 @@ Fetcher::Fetcher(QObject* parent) : QObject(parent) {
 
 Fetcher::~Fetcher() {
     if (!worker_) return;
+    bool transferring = false;
     {
         std::lock_guard lock(worker_->mutex);
         worker_->owner = nullptr;
-        if (running_) running_->transfer.abandon();
+        transferring = worker_->transferring;
+        if (transferring) running_->transfer.abandon();
     }
     worker_->changed.notify_all();
     // A thread between transfers ends at once and is waited for, so nothing of it outlives
-    // the fetcher. One inside a transfer, or still handing one over, is not: it notices the
-    // flag, drops its outcome and ends alone.
-    if (running_)
+    // the fetcher. One inside a transfer is not: it notices the flag, drops its outcome and
+    // ends alone.
+    if (transferring)
         workerThread_.detach();
     else
         workerThread_.join();
@@ -100,36 +102,36 @@ void Fetcher::work(std::shared_ptr<Worker> worker) {
             worker->changed.wait(lock, [&] { return worker->next || !worker->owner; });
             if (!worker->owner) break;
             const std::shared_ptr<Running> running = std::move(worker->next);
+            worker->transferring = true;
             lock.unlock();
             running->transfer.perform(handles);
             lock.lock();
+            worker->transferring = false;
             Fetcher* owner = worker->owner;
             if (!owner) break;
             // Posted under the lock, so the fetcher cannot be destroyed meanwhile; if it is
             // destroyed before the call runs, the call is dropped with its pending events.
+            // The thread then waits for the next transfer, which the fetcher posts only once
+            // this completion has been handled: the transfer is left alone meanwhile, and
+            // handling it needs no further wake-up of this thread.
             QMetaObject::invokeMethod(
                 owner, util::guarded([owner, running] { owner->complete(running); }),
                 Qt::QueuedConnection);
-            worker->changed.wait(lock, [&] { return running->handled || !worker->owner; });
         }
     }
     --threadsAlive;
 }
 
 void Fetcher::complete(const std::shared_ptr<Running>& running) {
-    // Clears the running transfer and releases the transfer thread once the handler is done,
-    // also when the handler throws or destroys this fetcher.
+    // Clears the running transfer once the handler is done, also when the handler throws or
+    // destroys this fetcher.
     struct Finish {
         std::shared_ptr<Worker> worker;
         Running& running;
         ~Finish() {
-            {
-                std::lock_guard lock(worker->mutex);
-                Fetcher* owner = worker->owner;
-                if (owner && owner->running_.get() == &running) owner->running_.reset();
-                running.handled = true;
-            }
-            worker->changed.notify_all();
+            std::lock_guard lock(worker->mutex);
+            Fetcher* owner = worker->owner;
+            if (owner && owner->running_.get() == &running) owner->running_.reset();
         }
     } finish{worker_, *running};
 
