@@ -350,8 +350,9 @@ TEST_F(FetchTest, EndlessBodyEndsAtTheTimeLimitWithBoundedMemory) {
     EXPECT_EQ(done, 0);
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer keeps freed buffers resident (its quarantine): the
-    // bound holds for the program as it ships.
-    EXPECT_LE(growth, static_cast<long long>(2 * cap));
+    // bound holds for the program as it ships. The kept tail takes up to a
+    // quarter above the cap; the rest is room for the library's own buffers.
+    EXPECT_LE(growth, static_cast<long long>(cap + cap / 2));
 #endif
 }
 
