@@ -1,7 +1,10 @@
 """Prints the CPU time (user + system, not wall time: the machine is shared)
 per poll of an unchanged 1 MiB response in the running program, against
 bench/poll_loop (a minimal C loop that fetches over one socket and compares
-lengths) fetching the same page in the same run, and their ratio.
+lengths) fetching the same page in the same run, and their ratio: once with
+the loop polling back to back, and once with it polling at the program's
+pace, one poll per period, so that each of its polls starts with the caches
+as cold as the program's do.
 The program's figure is read in clock ticks (10 ms) over all its polls:
 the more polls, the finer it is.
 Usage: poll_cpu.py <program> <poll_loop> [polls]"""
@@ -37,22 +40,32 @@ def main(binary, loop, polls):
         # The first response alerts; measure the unchanged ones after it.
         wait_for(lambda: len(source.requests()) >= 2, timeout=10)
         time.sleep(0.5)
-        n0, c0 = len(source.requests()), cpu_seconds(p.pid)
+        n0, c0, t0 = len(source.requests()), cpu_seconds(p.pid), time.monotonic()
         wait_for(lambda: len(source.requests()) >= n0 + polls, timeout=polls * 3)
+        n1, t1 = len(source.requests()), time.monotonic()
         time.sleep(0.5)  # let the last response be handled
-        n1, c1 = len(source.requests()), cpu_seconds(p.pid)
+        c1 = cpu_seconds(p.pid)
         program = (c1 - c0) / (n1 - n0)
+        period_ms = round((t1 - t0) * 1000 / (n1 - n0))
         p.terminate()
         p.wait(timeout=10)
 
-        # The same request target as the program's, many more polls: the loop is quick.
-        out = subprocess.run([loop, "127.0.0.1", str(source.port), "/feed?extpassword=",
-                              str(polls * 10)], check=True, capture_output=True, text=True)
-        per_poll, length, _ = out.stdout.split()
-        minimal = float(per_poll)
+        # The same request target as the program's.
+        def loop_per_poll(count, *period):
+            out = subprocess.run([loop, "127.0.0.1", str(source.port), "/feed?extpassword=",
+                                  str(count), *period], check=True, capture_output=True, text=True)
+            per_poll, length, _ = out.stdout.split()
+            return float(per_poll), length
+
+        # Back to back many more polls: the loop is quick.
+        warm, length = loop_per_poll(polls * 10)
+        paced, _ = loop_per_poll(polls, str(period_ms))
         print(f"CPU per poll of an unchanged 1 MiB response: program {program * 1000:.2f} ms "
-              f"over {n1 - n0} polls, minimal C loop {minimal * 1000:.2f} ms over {polls * 10} "
-              f"polls of {length} bytes, ratio {program / minimal:.2f} (goal: at most 2)")
+              f"over {n1 - n0} polls, one per {period_ms} ms")
+        print(f"  minimal C loop back to back: {warm * 1000:.2f} ms over {polls * 10} polls of "
+              f"{length} bytes, ratio {program / warm:.2f} (goal: at most 2)")
+        print(f"  minimal C loop at the program's pace: {paced * 1000:.2f} ms over {polls} "
+              f"polls, ratio {program / paced:.2f} (goal: at most 2)")
     finally:
         source.stop()
         bed.stop()

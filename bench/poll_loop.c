@@ -1,8 +1,11 @@
 /* The least a poll can cost: fetch the address over one socket, read to the
  * end of the connection into a buffer that is reused, and compare the body's
  * length with the last one. The yardstick for the program's CPU per poll.
- * Usage: poll_loop <IPv4 address> <port> <request target> <polls>
- * Prints the CPU seconds per poll (user + system) and the body length. */
+ * Usage: poll_loop <IPv4 address> <port> <request target> <polls> [period ms]
+ * With a period it sleeps that long between polls, as a poller does: each
+ * poll then starts with caches that other work has had time to take over,
+ * where back to back they stay warm. Prints the CPU seconds per poll
+ * (user + system) and the body length. */
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdio.h>
@@ -10,6 +13,7 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 static double cpuSeconds(void) {
@@ -46,8 +50,9 @@ static long fetchLength(const struct sockaddr_in* server, const char* request, c
 }
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        fprintf(stderr, "usage: poll_loop <IPv4 address> <port> <request target> <polls>\n");
+    if (argc != 5 && argc != 6) {
+        fprintf(stderr,
+                "usage: poll_loop <IPv4 address> <port> <request target> <polls> [period ms]\n");
         return 2;
     }
     struct sockaddr_in server;
@@ -59,6 +64,8 @@ int main(int argc, char** argv) {
     snprintf(request, sizeof request, "GET %s HTTP/1.0\r\nHost: %s:%s\r\n\r\n", argv[3], argv[1],
              argv[2]);
     const int polls = atoi(argv[4]);
+    const long periodMs = argc == 6 ? atol(argv[5]) : 0;
+    const struct timespec period = {periodMs / 1000, (periodMs % 1000) * 1000000L};
 
     char* buffer = NULL;
     size_t capacity = 0;
@@ -69,6 +76,7 @@ int main(int argc, char** argv) {
         if (length < 0) return 1;
         if (length != last) ++changes;
         last = length;
+        if (periodMs > 0) nanosleep(&period, NULL);
     }
     const double perPoll = (cpuSeconds() - start) / polls;
     printf("%.6f %ld %ld\n", perPoll, last, changes);

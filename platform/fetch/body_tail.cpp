@@ -26,8 +26,14 @@ void BodyTail::append(const char* data, std::size_t n) {
     // once per cap/4 bytes and not at every call.
     const std::size_t room = cap_ + cap_ / 4;
     if (kept_.size() + n > room) dropFront(kept_.size() + n - cap_);
-    if (kept_.size() + n > kept_.capacity())
-        growTo(std::min(room, std::max(kept_.size() + n, 2 * kept_.capacity())));
+    if (kept_.size() + n > kept_.capacity()) {
+        // Doubling until past half the cap, then the whole room at once: while the bytes are
+        // copied over, the old buffer and the new one are held together, which stays within
+        // the cap this way, where a doubling from nearly the cap would hold twice the cap.
+        std::size_t wanted = std::max(kept_.size() + n, 2 * kept_.capacity());
+        if (wanted > cap_ / 2) wanted = room;
+        growTo(std::min(room, wanted));
+    }
     kept_.append(data, n);
 }
 

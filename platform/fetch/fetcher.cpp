@@ -6,9 +6,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "platform/fetch/http_get_thread.h"
+#include "platform/fetch/transfer_handles.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
 
@@ -23,15 +23,22 @@ std::once_flag libraryReady;
 
 // Shared by the fetcher and its transfer thread. The thread holds it for its whole life,
 // so it outlives the fetcher when the fetcher is destroyed first.
+struct Fetcher::Worker {
+    explicit Worker(Fetcher* fetcher) : owner(fetcher) {}
+
+    std::mutex mutex;
+    // A transfer was posted, or the fetcher is gone.
+    std::condition_variable changed;
+    std::shared_ptr<Running> next;  // posted by fetch(), taken by the thread
+    bool transferring = false;      // the thread is inside a transfer
+    Fetcher* owner;                 // null once the fetcher is gone
+};
+
+// One transfer, from fetch() until its completion has been handled.
 struct Fetcher::Running {
-    Running(RequestSettings settings, Fetcher* fetcher)
-        : transfer(std::move(settings)), owner(fetcher) {}
+    explicit Running(RequestSettings settings) : transfer(std::move(settings)) {}
 
     HttpGetThread transfer;
-    std::mutex mutex;
-    std::condition_variable handedOver;
-    Fetcher* owner;        // null once the fetcher is gone
-    bool handled = false;  // the completion has run on the user-interface thread
 };
 
 Fetcher::Fetcher(QObject* parent) : QObject(parent) {
@@ -39,12 +46,22 @@ Fetcher::Fetcher(QObject* parent) : QObject(parent) {
 }
 
 Fetcher::~Fetcher() {
-    if (!running_) return;
-    // Abandon, do not wait: the thread notices the flag, drops its outcome and ends alone.
-    std::lock_guard lock(running_->mutex);
-    running_->owner = nullptr;
-    running_->transfer.abandon();
-    running_->handedOver.notify_all();
+    if (!worker_) return;
+    bool transferring = false;
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->owner = nullptr;
+        transferring = worker_->transferring;
+        if (transferring) running_->transfer.abandon();
+    }
+    worker_->changed.notify_all();
+    // A thread between transfers ends at once and is waited for, so nothing of it outlives
+    // the fetcher. One inside a transfer is not: it notices the flag, drops its outcome and
+    // ends alone.
+    if (transferring)
+        workerThread_.detach();
+    else
+        workerThread_.join();
 }
 
 int Fetcher::transferThreadsAlive() {
@@ -53,49 +70,70 @@ int Fetcher::transferThreadsAlive() {
 
 void Fetcher::fetch() {
     if (running_) return;  // the tick is lost, not deferred
+    startWorker();
     auto running = std::make_shared<Running>(
-        RequestSettings{address, userAgent, acceptTypes, limits, proxyEnvironmentSnapshot()}, this);
-    running_ = running;
-    ++threadsAlive;
-    try {
-        std::thread(runTransfer, std::move(running)).detach();
-    } catch (const std::system_error& e) {
-        --threadsAlive;
-        running_.reset();
-        throw util::AppError(std::string("Thread creation error: ") + e.code().message());
+        RequestSettings{address, userAgent, acceptTypes, limits, proxyEnvironmentSnapshot()});
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->next = running;
     }
+    worker_->changed.notify_all();
+    running_ = std::move(running);
 }
 
-void Fetcher::runTransfer(std::shared_ptr<Running> running) {
-    running->transfer.perform();
+void Fetcher::startWorker() {
+    if (worker_) return;
+    auto worker = std::make_shared<Worker>(this);
+    ++threadsAlive;
+    try {
+        workerThread_ = std::thread(work, worker);
+    } catch (const std::system_error& e) {
+        --threadsAlive;
+        throw util::AppError(std::string("Thread creation error: ") + e.code().message());
+    }
+    worker_ = std::move(worker);
+}
+
+void Fetcher::work(std::shared_ptr<Worker> worker) {
     {
-        std::unique_lock lock(running->mutex);
-        if (Fetcher* owner = running->owner) {
+        TransferHandles handles;
+        std::unique_lock lock(worker->mutex);
+        for (;;) {
+            worker->changed.wait(lock, [&] { return worker->next || !worker->owner; });
+            if (!worker->owner) break;
+            const std::shared_ptr<Running> running = std::move(worker->next);
+            worker->transferring = true;
+            lock.unlock();
+            running->transfer.perform(handles);
+            lock.lock();
+            worker->transferring = false;
+            Fetcher* owner = worker->owner;
+            if (!owner) break;
             // Posted under the lock, so the fetcher cannot be destroyed meanwhile; if it is
             // destroyed before the call runs, the call is dropped with its pending events.
+            // The thread then waits for the next transfer, which the fetcher posts only once
+            // this completion has been handled: the transfer is left alone meanwhile, and
+            // handling it needs no further wake-up of this thread.
             QMetaObject::invokeMethod(
                 owner, util::guarded([owner, running] { owner->complete(running); }),
                 Qt::QueuedConnection);
-            running->handedOver.wait(lock, [&] { return running->handled || !running->owner; });
         }
     }
-    running.reset();
     --threadsAlive;
 }
 
 void Fetcher::complete(const std::shared_ptr<Running>& running) {
-    // Clears the running transfer and releases the transfer thread once the handler is done,
-    // also when the handler throws or destroys this fetcher.
+    // Clears the running transfer once the handler is done, also when the handler throws or
+    // destroys this fetcher.
     struct Finish {
+        std::shared_ptr<Worker> worker;
         Running& running;
         ~Finish() {
-            std::lock_guard lock(running.mutex);
-            if (running.owner && running.owner->running_.get() == &running)
-                running.owner->running_.reset();
-            running.handled = true;
-            running.handedOver.notify_all();
+            std::lock_guard lock(worker->mutex);
+            Fetcher* owner = worker->owner;
+            if (owner && owner->running_.get() == &running) owner->running_.reset();
         }
-    } finish{*running};
+    } finish{worker_, *running};
 
     const HttpGetThread& transfer = running->transfer;
     if (transfer.succeeded()) {

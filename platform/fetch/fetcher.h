@@ -5,20 +5,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/fetch/fetch_limits.h"
 
 namespace platform {
 
 // Fetches one web address as text on a background thread and reports the outcome on the
-// user-interface thread, where this object lives.
+// user-interface thread, where this object lives. The thread is started by the first fetch and
+// serves every later one, keeping the network library's handles between them.
 //
 // At most one transfer runs at a time; fetch() while one runs does nothing. When a
 // transfer ends, exactly one of onResponse (at least one body byte, whatever the status)
 // or onFailure (everything else; may stay empty) is called here, and the transfer counts as
 // running until that handler has returned, so no fetch starts while a response is handled.
 // Destroying the object abandons a running transfer without waiting for it; its outcome is
-// then never delivered.
+// then never delivered. With no transfer running, it ends the thread and waits for that.
 class Fetcher : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +39,8 @@ public:
     std::function<void(Fetcher* sender)> onFailure;
 
     // Starts fetching the address and returns at once; does nothing while a transfer runs. Throws
-    // util::AppError when no thread can be started; the fetcher then stays idle.
+    // util::AppError when the thread is not there yet and cannot be started; the fetcher then
+    // stays idle, and the next fetch tries again.
     void fetch();
     bool busy() const { return running_ != nullptr; }
     // The whole length of the body last handed to onResponse.
@@ -47,10 +50,14 @@ public:
     static int transferThreadsAlive();
 
 private:
+    struct Worker;
     struct Running;
-    static void runTransfer(std::shared_ptr<Running> running);
+    void startWorker();
+    static void work(std::shared_ptr<Worker> worker);
     void complete(const std::shared_ptr<Running>& running);
 
+    std::shared_ptr<Worker> worker_;
+    std::thread workerThread_;
     std::shared_ptr<Running> running_;
     std::uint64_t lastFullLength_ = 0;
 };

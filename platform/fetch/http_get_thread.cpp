@@ -71,39 +71,58 @@ int onConnected(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// The library's handles for one transfer, released in the order the library requires.
-class Handles {
+// The request's header lines, handed to the easy handle for one transfer and taken back from
+// it when they are freed.
+class RequestHeaders {
 public:
-    Handles() : easy(curl_easy_init()), multi(curl_multi_init()) {}
-    ~Handles() {
-        if (multi && added) curl_multi_remove_handle(multi, easy);
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
-        curl_slist_free_all(headers);
+    // Ours in this order, and nothing the library would add on its own. A name with an empty
+    // value removes the library's header of that name.
+    RequestHeaders(CURL* easy, const RequestSettings& settings, const RequestAddress& address)
+        : easy_(easy) {
+        add("Host: " + address.server);
+        add(settings.agent.empty() ? "User-Agent:" : "User-Agent: " + settings.agent);
+        add(settings.acceptTypes.empty() ? "Accept:" : "Accept: " + settings.acceptTypes);
+        add("Proxy-Connection:");
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, list_);
     }
-    Handles(const Handles&) = delete;
-    Handles& operator=(const Handles&) = delete;
+    ~RequestHeaders() {
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, nullptr);
+        curl_slist_free_all(list_);
+    }
+    RequestHeaders(const RequestHeaders&) = delete;
+    RequestHeaders& operator=(const RequestHeaders&) = delete;
 
-    void addHeader(const std::string& line) { headers = curl_slist_append(headers, line.c_str()); }
+private:
+    void add(const std::string& line) { list_ = curl_slist_append(list_, line.c_str()); }
 
-    CURL* easy;
-    CURLM* multi;
-    curl_slist* headers = nullptr;
-    bool added = false;
+    CURL* easy_;
+    curl_slist* list_ = nullptr;
 };
 
-// Header lines: ours in this order, and nothing the library would add on its own. A name
-// with an empty value removes the library's header of that name.
-void setHeaders(Handles& handles, const RequestSettings& settings, const RequestAddress& address) {
-    handles.addHeader("Host: " + address.server);
-    handles.addHeader(settings.agent.empty() ? "User-Agent:" : "User-Agent: " + settings.agent);
-    handles.addHeader(settings.acceptTypes.empty() ? "Accept:" : "Accept: " + settings.acceptTypes);
-    handles.addHeader("Proxy-Connection:");
-}
+// The easy handle in the multi handle for the length of one transfer. Taking it out ends a
+// transfer still under way and closes its connection.
+class Attached {
+public:
+    explicit Attached(TransferHandles& handles)
+        : handles_(handles),
+          ok_(curl_multi_add_handle(handles.multi(), handles.easy()) == CURLM_OK) {}
+    ~Attached() {
+        if (ok_) curl_multi_remove_handle(handles_.multi(), handles_.easy());
+    }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
 
-void setRequest(Handles& handles, const RequestSettings& settings, Progress& progress,
+    bool ok() const { return ok_; }
+
+private:
+    TransferHandles& handles_;
+    const bool ok_;
+};
+
+// Every option a transfer depends on is set again for each one: the handle keeps what the
+// previous transfer set.
+void setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
                 const std::string& base, const std::string& target, const std::string& proxy) {
-    CURL* easy = handles.easy;
     curl_easy_setopt(easy, CURLOPT_URL, base.c_str());
     // Sent as given: the library's URL parser would reject or cut spaces and "#".
     curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str());
@@ -111,7 +130,8 @@ void setRequest(Handles& handles, const RequestSettings& settings, Progress& pro
     // The body is whatever arrives until the server closes the connection: a length the
     // response states plays no part.
     curl_easy_setopt(easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles.headers);
+    // Every transfer makes a connection of its own and closes it at its end.
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
@@ -136,13 +156,13 @@ void setRequest(Handles& handles, const RequestSettings& settings, Progress& pro
 
 // Runs the transfer to its end. Returns the library's result, or nothing when the stall
 // limit or the abandon flag ended it.
-std::optional<CURLcode> run(Handles& handles, const Progress& progress, milliseconds stall,
-                            const std::atomic<bool>& abandoned) {
-    if (curl_multi_add_handle(handles.multi, handles.easy) != CURLM_OK) return CURLE_FAILED_INIT;
-    handles.added = true;
+std::optional<CURLcode> run(TransferHandles& handles, const Progress& progress,
+                            milliseconds stall, const std::atomic<bool>& abandoned) {
+    const Attached attached(handles);
+    if (!attached.ok()) return CURLE_FAILED_INIT;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(handles.multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (curl_multi_perform(handles.multi(), &running) != CURLM_OK) return CURLE_FAILED_INIT;
         if (!running) break;
         if (abandoned.load()) return std::nullopt;
         milliseconds wait = kCheckEvery;
@@ -152,10 +172,10 @@ std::optional<CURLcode> run(Handles& handles, const Progress& progress, millisec
             if (quiet >= stall) return std::nullopt;
             wait = std::min(wait, stall - quiet);
         }
-        curl_multi_poll(handles.multi, nullptr, 0, static_cast<int>(wait.count()) + 1, nullptr);
+        curl_multi_poll(handles.multi(), nullptr, 0, static_cast<int>(wait.count()) + 1, nullptr);
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(handles.multi, &left))
+    while (CURLMsg* message = curl_multi_info_read(handles.multi(), &left))
         if (message->msg == CURLMSG_DONE) return message->data.result;
     return CURLE_FAILED_INIT;
 }
@@ -167,13 +187,11 @@ HttpGetThread::~HttpGetThread() {
     if (response_.capacity() > spareBuffer.capacity()) spareBuffer = std::move(response_);
 }
 
-void HttpGetThread::perform() {
+void HttpGetThread::perform(TransferHandles& handles) {
     succeeded_ = false;
     const auto address = splitAddress(settings_.url);
     if (!address) return;
-
-    Handles handles;
-    if (!handles.easy || !handles.multi) return;
+    if (!handles.ready()) return;
 
     const std::string base = std::string(address->tls ? "https://" : "http://") + address->host +
                              ":" + std::to_string(address->port);
@@ -187,8 +205,8 @@ void HttpGetThread::perform() {
 
     response_ = takeSpareBuffer();
     Progress progress{BodyTail(response_, settings_.limits.maxBody)};
-    setHeaders(handles, settings_, *address);
-    setRequest(handles, settings_, progress, base, target, proxy);
+    const RequestHeaders headers(handles.easy(), settings_, *address);
+    setRequest(handles.easy(), settings_, progress, base, target, proxy);
 
     const auto result = run(handles, progress, settings_.limits.stall, abandoned_);
     // A connection that breaks off after some body bytes still delivers those bytes.
@@ -199,7 +217,5 @@ void HttpGetThread::perform() {
     succeeded_ = usable && !progress.outOfMemory && fullLength_ > 0;
     if (!succeeded_) response_.clear();
 }
-
-
 
 }  // namespace platform

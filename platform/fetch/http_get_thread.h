@@ -6,6 +6,7 @@
 
 #include "platform/fetch/fetch_limits.h"
 #include "platform/fetch/proxy_choice.h"
+#include "platform/fetch/transfer_handles.h"
 
 namespace platform {
 
@@ -30,9 +31,9 @@ public:
     HttpGetThread(const HttpGetThread&) = delete;
     HttpGetThread& operator=(const HttpGetThread&) = delete;
 
-    // Runs the whole transfer on the calling thread and returns when it has ended and its
-    // connection is closed.
-    void perform();
+    // Runs the whole transfer on the calling thread with the thread's handles and returns
+    // when it has ended and its connection is closed.
+    void perform(TransferHandles& handles);
 
     // Asks a running transfer to stop at its next check (within about 100 ms); any thread.
     void abandon() { abandoned_.store(true); }

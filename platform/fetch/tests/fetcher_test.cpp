@@ -350,8 +350,9 @@ TEST_F(FetchTest, EndlessBodyEndsAtTheTimeLimitWithBoundedMemory) {
     EXPECT_EQ(done, 0);
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer keeps freed buffers resident (its quarantine): the
-    // bound holds for the program as it ships.
-    EXPECT_LE(growth, static_cast<long long>(2 * cap));
+    // bound holds for the program as it ships. The kept tail takes up to a
+    // quarter above the cap; the rest is room for the library's own buffers.
+    EXPECT_LE(growth, static_cast<long long>(cap + cap / 2));
 #endif
 }
 
@@ -427,6 +428,20 @@ TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
     EXPECT_EQ(proxy.requests().size(), 1u);
     ASSERT_EQ(source.requests().size(), 1u);
     EXPECT_EQ(source.requests()[0], request(target, source.authority()));
+}
+
+// One thread serves every fetch; destroying the fetcher between transfers ends it before
+// returning, so nothing of the fetcher is left running.
+TEST_F(FetchTest, OneThreadServesEveryFetchAndEndsWithAnIdleFetcher) {
+    ASSERT_TRUE(waitThreadsEnded());
+    source.setBody(200, "text");
+    for (int i = 0; i < 3; ++i) {
+        fetch(source.url("/feed"));
+        EXPECT_EQ(Fetcher::transferThreadsAlive(), 1);
+    }
+    EXPECT_EQ(done, 3);
+    fetcher.reset();
+    EXPECT_EQ(Fetcher::transferThreadsAlive(), 0);
 }
 
 TEST_F(FetchTest, DestroyingDuringATransferReturnsAtOnceAndDeliversNothing) {
