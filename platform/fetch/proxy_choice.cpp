@@ -15,6 +15,24 @@
 
 namespace platform {
 
+ProxyVariables proxyVariablesInEnvironment() {
+    ProxyVariables values;
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                             "no_proxy", "NO_PROXY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) values.emplace(name, value);
+    }
+    return values;
+}
+
+EnvLookup lookupIn(ProxyVariables values) {
+    return [values = std::move(values)](const char* name) -> std::optional<std::string> {
+        const auto it = values.find(std::string_view(name));
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
 namespace {
 
 bool equalNoCase(std::string_view a, std::string_view b) {

@@ -11,8 +11,18 @@ namespace platform {
 // Looks up an environment variable; nothing when it is unset or empty.
 using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
 
+// The variables proxyFor reads, by name, with the values they have.
+using ProxyVariables = std::map<std::string, std::string, std::less<>>;
+
+// The variables proxyFor reads that are set and not empty in the process environment now.
+ProxyVariables proxyVariablesInEnvironment();
+
+// A lookup in `values` that keeps its own copy of them.
+EnvLookup lookupIn(ProxyVariables values);
+
 // The variables proxyFor reads, as they stand now in the process environment: a snapshot the
-// transfer thread can read while the environment itself is left alone.
+// transfer thread can read while the environment itself is left alone. Made the system's way,
+// in the Linux or the Windows file.
 EnvLookup proxyEnvironmentSnapshot();
 
 // The proxy a request to `host` goes through, read from the environment by the same rules the

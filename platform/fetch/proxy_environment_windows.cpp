@@ -29,12 +29,7 @@ WindowsProxySettings systemProxySettings() {
 // The same variables as on Linux come first (the HTTP library honours them on
 // every system); where none names a proxy, the system's own settings do.
 EnvLookup proxyEnvironmentSnapshot() {
-    std::map<std::string, std::string, std::less<>> values;
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "no_proxy", "NO_PROXY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) values.emplace(name, value);
-    }
+    ProxyVariables values = proxyVariablesInEnvironment();
     const bool proxyNamed = values.contains("http_proxy") || values.contains("https_proxy") ||
                             values.contains("HTTPS_PROXY") || values.contains("all_proxy") ||
                             values.contains("ALL_PROXY");
@@ -42,11 +37,7 @@ EnvLookup proxyEnvironmentSnapshot() {
         for (auto& [name, value] : proxyVariablesFrom(systemProxySettings()))
             values.emplace(name, value);
     }
-    return [values = std::move(values)](const char* name) -> std::optional<std::string> {
-        const auto it = values.find(std::string_view(name));
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    };
+    return lookupIn(std::move(values));
 }
 
 }  // namespace platform

@@ -37,7 +37,9 @@ public:
     bool anotherCopyRuns() const { return anotherCopy_; }
 
 private:
+    // Done the system's way, in the Linux or the Windows file.
     void runCheck();
+    std::string chosenLockName() const;
 
     bool enabled_ = false;
     bool anotherCopy_ = false;

@@ -38,15 +38,8 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     if (mutex_) CloseHandle(static_cast<HANDLE>(mutex_));
 }
 
-void SingleInstanceGuard::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    if (enabled_) runCheck();
-}
-
 void SingleInstanceGuard::runCheck() {
-    const std::string name =
-        (lockName.empty() || lockName.front() == ' ') ? applicationTitle : lockName;
+    const std::string name = chosenLockName();
     // The mutex is not inherited by programs we start (the browser for "About").
     HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName(name).c_str());
     const DWORD error = GetLastError();

@@ -1,14 +1,14 @@
 #include "platform/password/key_file_key_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "platform/shell/home_folder_linux.h"
 
 namespace platform {
 
@@ -21,18 +21,6 @@ std::filesystem::path absoluteFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value != '/') return {};  // unset, empty or relative: not usable
     return value;
-}
-
-std::filesystem::path homeDirectory() {
-    if (auto home = absoluteFromEnvironment("HOME"); !home.empty()) return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 std::string quoted(const std::filesystem::path& path) {
@@ -105,7 +93,7 @@ KeyFileKeyStore::KeyFileKeyStore(std::filesystem::path directory)
 std::filesystem::path KeyFileKeyStore::defaultDirectory() {
     std::filesystem::path config = absoluteFromEnvironment("XDG_CONFIG_HOME");
     if (config.empty()) {
-        const std::filesystem::path home = homeDirectory();
+        const std::filesystem::path home = platform::homeFolder();
         if (home.empty()) return {};
         config = home / ".config";
     }

@@ -1,11 +1,10 @@
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "platform/shell/settings_folder.h"
+#include "platform/shell/home_folder_linux.h"
 
 namespace platform {
 namespace {
@@ -13,18 +12,6 @@ namespace {
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string homeFolder() {
-    if (std::string home = environment("HOME"); !home.empty() && home[0] == '/') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 // Makes the folder and any missing parents, owner-only.

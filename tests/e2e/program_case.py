@@ -12,12 +12,13 @@ MAIN_TITLE = "Veltrask - Morvane systems"
 
 
 class ProgramCase(unittest.TestCase):
+    bed_type = Bed  # the desktop the class runs on
     with_source = False
     with_sound = False
 
     @classmethod
     def setUpClass(cls):
-        cls.bed = Bed().start()
+        cls.bed = cls.bed_type().start()
         cls.source = None
         # A class whose set-up fails gets no tear-down: end what was started.
         try:

@@ -4,33 +4,15 @@ all run as an unprivileged user. The tray item is driven over the session
 bus with Activate and ContextMenu, as swaybar sends a left and a right click."""
 import os
 import time
-import unittest
 
-from bed import DataSource, wait_for
+from bed import wait_for
 from desktops import SwayBed
-from program_case import BINARY, MAIN_TITLE, main
+from program_case import BINARY, MAIN_TITLE, ProgramCase, main
 
 
-class SwayTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = SwayBed()
-        cls.source = DataSource()
-        cls.bed.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.source.stop()
-        cls.bed.stop()
-
-    def setUp(self):
-        self.running = []
-
-    def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
+class SwayTest(ProgramCase):
+    bed_type = SwayBed
+    with_source = True
 
     def main_window(self):
         """(workspace, shell, rect) of the main window while sway shows it."""

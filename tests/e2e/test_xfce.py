@@ -4,36 +4,24 @@ starts before the panel, as it does at login."""
 import os
 import subprocess
 import time
-import unittest
 
-from bed import DataSource, wait_for
+from bed import wait_for
 from desktops import XfceBed
-from program_case import BINARY, MAIN_TITLE, main
+from program_case import BINARY, MAIN_TITLE, ProgramCase, main
 
 MENU = ["Messages list", "Settings", "About", "Exit"]
 
 
-class XfceTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.bed = XfceBed()
-        cls.source = DataSource()
-        cls.bed.start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.source.stop()
-        cls.bed.stop()
+class XfceTest(ProgramCase):
+    bed_type = XfceBed
+    with_source = True
 
     def setUp(self):
-        self.running = []
+        super().setUp()
         self.panel = None
 
     def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                p.kill()
-                p.wait()
+        super().tearDown()
         if self.panel:
             self.bed.stop_panel(self.panel)
 

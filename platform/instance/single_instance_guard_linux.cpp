@@ -1,0 +1,66 @@
+#include "platform/instance/single_instance_guard.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/instance/lock_directory.h"
+#include "util/app_error.h"
+
+namespace platform {
+namespace {
+
+// The lock file's name: the title itself while it fits the file system's
+// limit on a name, else a cut of it followed by a digest of the whole, so
+// that every title gets a name and different titles keep different ones.
+std::string lockFileName(const std::string& title) {
+    constexpr std::size_t kNameMax = 255;
+    const std::string suffix = ".lock";
+    if (title.size() + suffix.size() <= kNameMax && title.find('/') == std::string::npos)
+        return title + suffix;
+    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a: stable from run to run
+    for (unsigned char c : title) digest = (digest ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    std::string head = title.substr(0, 200);
+    for (char& c : head)
+        if (c == '/') c = '_';
+    return head + "-" + hex + suffix;
+}
+
+}  // namespace
+
+SingleInstanceGuard::~SingleInstanceGuard() {
+    if (lockFd_ >= 0) close(lockFd_);
+}
+
+void SingleInstanceGuard::runCheck() {
+    const std::string name = chosenLockName();
+    const std::string dir = lockDirectory();
+    if (dir.empty()) {
+        // Nowhere private to keep the lock: say so rather than end in silence.
+        anotherCopy_ = true;
+        throw util::AppError(
+            "No private folder for the single-instance lock: set XDG_RUNTIME_DIR, or make sure "
+            "the cache folder in your home folder can be written");
+    }
+    bool locked = false;
+    {
+        const std::string path = dir + "/" + lockFileName(name);
+        // O_CLOEXEC: a program we start (the browser for "About") must not
+        // inherit the lock and keep it after we end.
+        lockFd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockFd_ >= 0) locked = flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    if (locked) return;
+
+    anotherCopy_ = true;
+    if (onAnotherCopyFound) onAnotherCopyFound();
+    if (bringRunningCopyForward && bringForward) bringForward(name);
+    if (endThisCopy) endThisCopy();
+}
+
+}  // namespace platform
