@@ -1,0 +1,52 @@
+// Checks the text view's line index against splitting the text line by line:
+// the same lines, LF the only break kept, nothing read past the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "util/line_text.h"
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += text[i];
+            open = true;
+        }
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> expected = splitLines(text);
+    const util::LineText indexed = util::LineText::fromText(text);
+
+    if (indexed.lineCount() != static_cast<int>(expected.size())) std::abort();
+    std::string joined;
+    for (int i = 0; i < indexed.lineCount(); ++i) {
+        if (indexed.line(i) != expected[i]) std::abort();
+        joined += expected[i];
+        joined += '\n';
+    }
+    // Every break is LF now; a text without a last break keeps it so.
+    const bool endsOpen = !text.empty() && text.back() != '\n' && text.back() != '\r';
+    if (endsOpen) joined.pop_back();
+    if (indexed.bytes() != joined) std::abort();
+    if (indexed.empty() != text.empty()) std::abort();
+    return 0;
+}
