@@ -1,32 +1,19 @@
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <thread>
 
 #include "platform/shell/frame_extents.h"
-#include "platform/shell/x11_atoms_linux.h"
+#include "platform/shell/x11_properties_linux.h"
 
 namespace platform {
 namespace {
 
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
-
-PropertyReply property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type,
-                       uint32_t longs) {
-    return PropertyReply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, longs), nullptr),
-        &std::free);
-}
-
 std::optional<QMargins> statedFrame(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents) {
-    const PropertyReply reply = property(c, w, extents, XCB_ATOM_CARDINAL, 4);
-    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) != 16)
-        return std::nullopt;
+    const auto v = x11Items(c, w, extents, XCB_ATOM_CARDINAL, 4);
+    if (v.size() != 4) return std::nullopt;
     // left, right, top, bottom
-    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
                     static_cast<int>(v[3]));
 }
@@ -34,14 +21,8 @@ std::optional<QMargins> statedFrame(xcb_connection_t* c, xcb_window_t w, xcb_ato
 bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted) {
     const xcb_atom_t supported = x11Atom(c, "_NET_SUPPORTED");
     if (supported == XCB_ATOM_NONE) return false;
-    const PropertyReply reply = property(c, root, supported, XCB_ATOM_ATOM, 1024);
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) return false;
-    const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i) {
-        if (held[i] == wanted) return true;
-    }
-    return false;
+    const auto held = x11Items(c, root, supported, XCB_ATOM_ATOM, 1024);
+    return std::find(held.begin(), held.end(), wanted) != held.end();
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
 #include <vector>
 
 #include "platform/shell/task_bar.h"
-#include "platform/shell/x11_atoms_linux.h"
+#include "platform/shell/x11_properties_linux.h"
 
 namespace platform {
 
@@ -19,17 +18,8 @@ void keepOffTaskBar(QWidget* window) {
 
     // An unmapped window states its wishes in its own property, which the
     // toolkit extends with its own states when it maps the window.
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr),
-        &std::free);
-    std::vector<xcb_atom_t> states;
-    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-        const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        states.assign(held, held + xcb_get_property_value_length(reply.get()) / 4);
-    }
-    for (xcb_atom_t s : states) {
-        if (s == skipTaskBar) return;
-    }
+    std::vector<xcb_atom_t> states = x11Items(c, w, state, XCB_ATOM_ATOM, 64);
+    if (std::find(states.begin(), states.end(), skipTaskBar) != states.end()) return;
     states.push_back(skipTaskBar);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.data());

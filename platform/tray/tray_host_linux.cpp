@@ -4,12 +4,12 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/shell/session_bus.h"
+#include "platform/shell/x11_properties_linux.h"
 #include "platform/tray/tray_host.h"
 
 namespace platform {
@@ -28,9 +28,7 @@ bool hostRegisteredWithWatcher(const QDBusConnection& bus) {
 }
 
 bool xTraySelectionOwned() {
-    if (QGuiApplication::platformName() != "xcb") return false;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = toolkitX11Connection();
     if (connection == nullptr) return false;
     int screen = 0;
     char* host = nullptr;
@@ -38,15 +36,10 @@ bool xTraySelectionOwned() {
     if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
     std::free(host);
     const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
-            nullptr),
-        &std::free);
-    if (!atom) return false;
+    const xcb_atom_t selection = x11Atom(connection, name.c_str());
+    if (selection == XCB_ATOM_NONE) return false;
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
                                       nullptr),
         &std::free);
     return owner && owner->owner != XCB_NONE;

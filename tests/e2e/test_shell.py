@@ -191,6 +191,25 @@ class ShellTest(ProgramCase):
         third = self.launch(other)
         self.assertEqual(third.wait(timeout=5), 0)
 
+    def test_second_start_brings_forward_a_minimised_window_with_the_programs_title(self):
+        # The first copy's boxes carry the program's title, its executable's name (here
+        # "veltrask"); any window so titled comes back.
+        p, icon, exe = self.start_program()
+        self.bed._spawn(["xmessage", "-title", "veltrask", "a box of the first copy"])
+        box = wait_for(lambda: self.bed.window_by_title("veltrask"), timeout=5)
+        self.assertIsNotNone(box)
+        subprocess.run(["xdotool", "windowminimize", "--sync", str(box)],
+                       env=self.bed.env, timeout=10, check=True)
+        self.assertTrue(self.wait_mapped(box, mapped=False))
+        # Once the window manager has finished minimising it.
+        self.assertTrue(wait_for(
+            lambda: "_NET_WM_STATE_HIDDEN" in self.bed.xprop(box, "_NET_WM_STATE"), timeout=5))
+        second = self.launch(exe)
+        self.assertEqual(second.wait(timeout=5), 0)
+        self.assertTrue(self.wait_mapped(box), "the box was not brought back")
+        self.assertEqual(wait_for(lambda: self.bed.active_window() == box and box, 5), box)
+        self.assertIsNone(p.poll())
+
     def test_a_killed_copy_does_not_stop_the_next_start(self):
         p, icon, exe = self.start_program()
         p.kill()
