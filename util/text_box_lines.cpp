@@ -42,9 +42,7 @@ void putIn(TextView* box, LineText text) {
 
 // Piece `piece` of a line laid out into `starts`, as 8-bit text.
 std::string pieceOf(const QString& line, const std::vector<int>& starts, std::size_t piece) {
-    const int from = starts[piece];
-    const int to = piece + 1 < starts.size() ? starts[piece + 1] : static_cast<int>(line.size());
-    return QStringView(line).mid(from, to - from).toUtf8().toStdString();
+    return TextView::pieceOf(line, starts, static_cast<int>(piece)).toUtf8().toStdString();
 }
 
 // The last line is left out of the count when it is empty.

@@ -159,32 +159,27 @@ std::shared_ptr<const std::vector<int>> TextView::pieceStarts(int index) {
     // there; the next stretch begins with them again.
     QTextOption option;
     option.setWrapMode(wrapMode_);
-    const auto size = static_cast<int>(text.size());
-    for (int from = 0; from < size;) {
-        int length = std::min(size - from, kStretch);
-        const bool last = from + length == size;
-        if (!last && text.at(from + length - 1).isHighSurrogate()) --length;
+    // Where the pieces of the text from `from` on, `length` characters of it, begin.
+    const auto layOut = [&](int from, int length) {
+        std::vector<int> found;
         QTextLayout layout(text.mid(from, length), font(), viewport());
         layout.setTextOption(option);
-        std::vector<int> found;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(piecesWidth_);
             found.push_back(from + line.textStart());
         }
         layout.endLayout();
+        return found;
+    };
+    const auto size = static_cast<int>(text.size());
+    for (int from = 0; from < size;) {
+        int length = std::min(size - from, kStretch);
+        const bool last = from + length == size;
+        if (!last && text.at(from + length - 1).isHighSurrogate()) --length;
+        std::vector<int> found = layOut(from, length);
         if (last || found.size() < 3) {  // a stretch that wide pieces fill is laid out whole
-            if (!last) {
-                found.clear();
-                QTextLayout rest(text.mid(from), font(), viewport());
-                rest.setTextOption(option);
-                rest.beginLayout();
-                for (QTextLine line = rest.createLine(); line.isValid(); line = rest.createLine()) {
-                    line.setLineWidth(piecesWidth_);
-                    found.push_back(from + line.textStart());
-                }
-                rest.endLayout();
-            }
+            if (!last) found = layOut(from, -1);
             starts->insert(starts->end(), found.begin(), found.end());
             break;
         }
@@ -325,13 +320,16 @@ void TextView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+QStringView TextView::pieceOf(const QString& line, const std::vector<int>& starts, int piece) {
+    const auto at = static_cast<std::size_t>(piece);
+    const int start = starts[at];
+    const int end = at + 1 < starts.size() ? starts[at + 1] : static_cast<int>(line.size());
+    return QStringView(line).mid(start, end - start);
+}
+
 void TextView::layOutPiece(QTextLayout& layout, const QString& line,
                            const std::vector<int>& starts, int piece) const {
-    const int start = starts[static_cast<std::size_t>(piece)];
-    const int end = static_cast<std::size_t>(piece) + 1 < starts.size()
-                        ? starts[static_cast<std::size_t>(piece) + 1]
-                        : static_cast<int>(line.size());
-    layout.setText(line.mid(start, end - start));
+    layout.setText(pieceOf(line, starts, piece).toString());
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -384,11 +382,7 @@ QStringList TextView::piecesInView() {
         const auto starts = pieceStarts(row.line);
         for (; row.piece < static_cast<int>(starts->size()); ++row.piece) {
             if (y + height > viewport()->height()) return pieces;
-            const int start = (*starts)[static_cast<std::size_t>(row.piece)];
-            const int end = static_cast<std::size_t>(row.piece) + 1 < starts->size()
-                                ? (*starts)[static_cast<std::size_t>(row.piece) + 1]
-                                : static_cast<int>(line.size());
-            pieces << line.mid(start, end - start);
+            pieces << pieceOf(line, *starts, row.piece).toString();
             y += height;
         }
     }

@@ -46,6 +46,8 @@ public:
     // Where the displayed pieces of line `index` begin, in the 16-bit
     // characters of lineText, laid out at the box's present width.
     std::shared_ptr<const std::vector<int>> pieceStarts(int index);
+    // Piece `piece` of `line`, whose pieces begin at `starts`.
+    static QStringView pieceOf(const QString& line, const std::vector<int>& starts, int piece);
 
     QString toPlainText() const;
     QString selectedText() const;
