@@ -3,8 +3,9 @@
 #include <QPixmapCache>
 #include <cstdio>
 
-#include "platform/shell/app_identity.h"
-#include "platform/shell/error_box.h"
+#include "app/app_identity.h"
+#include "app/error_box.h"
+#include "platform/files/executable_path.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ constexpr int kPictureCacheKiB = 1024;
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv),
       executablePath_(platform::runningExecutablePath()),
-      title_(platform::applicationTitle(executablePath_)) {
+      title_(applicationTitle(executablePath_)) {
     // Closing windows never ends the program; only "Exit" or the end of the session does.
     setQuitOnLastWindowClosed(false);
     setApplicationName(QString::fromStdString(title_));
@@ -49,7 +50,7 @@ void Application::showError(std::exception_ptr error) {
         std::fprintf(stderr, "%s: %s\n", self ? self->title_.c_str() : "", message.c_str());
         return;
     }
-    platform::showErrorBox(self->title_, message);
+    showErrorBox(self->title_, message);
 }
 
 Application* application() {

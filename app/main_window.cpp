@@ -6,22 +6,22 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "app/app_identity.h"
 #include "app/application.h"
+#include "app/notice_text.h"
 #include "app/pictures.h"
 #include "app/product_page.h"
 #include "platform/instance/single_instance_guard.h"
-#include "platform/shell/app_identity.h"
-#include "platform/shell/bring_forward.h"
-#include "platform/shell/desktop_notice.h"
-#include "platform/shell/display_server.h"
-#include "platform/shell/modal_show.h"
-#include "platform/shell/notice_text.h"
-#include "platform/shell/open_url.h"
-#include "platform/shell/stay_on_top.h"
-#include "platform/shell/window_look.h"
-#include "platform/shell/window_place.h"
+#include "platform/session/desktop_notice.h"
+#include "platform/session/display_server.h"
+#include "platform/session/open_url.h"
 #include "platform/sound/sound_player.h"
 #include "platform/tray/tray_icon.h"
+#include "platform/window/bring_forward.h"
+#include "platform/window/modal_show.h"
+#include "platform/window/stay_on_top.h"
+#include "platform/window/window_look.h"
+#include "platform/window/window_place.h"
 #include "settings/settings_dialog.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
@@ -127,7 +127,7 @@ void MainWindow::startUp() {
     } catch (const util::AppError& e) {
         lockProblem = e.what();
     }
-    applicationDirectory_ = platform::applicationDirectory(application()->executablePath());
+    applicationDirectory_ = app::applicationDirectory(application()->executablePath());
     exitChosen_ = false;
     if (!lockProblem.empty()) throw util::AppError(lockProblem);
 }
@@ -195,7 +195,7 @@ void MainWindow::showWindow() {
         // even where the window stays covered.
         if (isVisible() && !isActiveWindow()) trayIcon_->hideWindow();
         desktopNotice_->post(windowTitle(),
-                             QString::fromStdString(platform::noticeBody(newestBlock_)));
+                             QString::fromStdString(noticeBody(newestBlock_)));
     }
     trayIcon_->showWindow();
 }

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "bench/bench_windows.h"
+#include "bench/bench_fixture.h"
 #include "util/scroll_to_end.h"
 #include "util/text_view.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "bench/bench_windows.h"
+#include "bench/bench_fixture.h"
 #include "util/scroll_to_end.h"
 
 namespace {

@@ -8,14 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QWindow>
 
 #include "notify/notifier.h"
 #include "platform/password/password.h"
-#include "platform/shell/window_look.h"
-#include "platform/shell/task_bar.h"
-#include "platform/shell/window_place.h"
+#include "platform/window/secondary_window.h"
+#include "platform/window/window_look.h"
 #include "settings/refresh_number.h"
 #include "settings/settings_location.h"
 #include "settings/spin_field.h"
@@ -110,6 +108,7 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
     setObjectName("settingsDialog");
     setWindowTitle(QString::fromUtf8("Ρυθμίσεις"));
     platform::applyDialogLook(this);
+    platform::makeSecondaryWindow(this);
     setFixedSize(450, 115);
     buildControls();
     // Where the settings live differs between a portable and an installed copy: say which.
@@ -232,16 +231,6 @@ void SettingsDialog::browseForSound() {
     const QStringList chosen = soundFileDialog_->selectedFiles();
     if (chosen.isEmpty()) return;
     soundField_->setText(QFileInfo(chosen.first()).absoluteFilePath());
-}
-
-void SettingsDialog::showEvent(QShowEvent* event) {
-    // Centred the first time; afterwards it opens where it was closed.
-    if (neverShown_) {
-        neverShown_ = false;
-        util::runGuarded([this] { platform::centreOnDesktop(this); });
-    }
-    if (!event->spontaneous()) platform::keepOffTaskBar(this);
-    QWidget::showEvent(event);
 }
 
 void SettingsDialog::applyPeriod() {

@@ -47,9 +47,6 @@ public:
     // so that saving an untouched, empty field does not destroy it.
     const std::string& unopenedStoredPassword() const { return unopenedStoredPassword_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildControls();
     void applyPeriod();
@@ -66,7 +63,6 @@ private:
     // The open-file dialog, made at the first "Browse" and kept, so that it
     // opens again where the user last chose a file.
     QFileDialog* soundFileDialog_ = nullptr;
-    bool neverShown_ = true;
 };
 
 }  // namespace settings

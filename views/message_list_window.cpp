@@ -1,12 +1,9 @@
 #include "views/message_list_window.h"
 
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "platform/shell/window_look.h"
-#include "platform/shell/task_bar.h"
-#include "platform/shell/window_place.h"
-#include "util/handler_guard.h"
+#include "platform/window/secondary_window.h"
+#include "platform/window/window_look.h"
 #include "util/text_view.h"
 
 namespace views {
@@ -15,6 +12,7 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName("messageListWindow");
     setWindowTitle("Messages list");
     platform::applyDialogLook(this);
+    platform::makeSecondaryWindow(this);
     resize(400, 400);
 
     // Read-only, wrapped at its width, the vertical scroll bar always there.
@@ -23,15 +21,6 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(messagesBox_);
-}
-
-void MessageListWindow::showEvent(QShowEvent* event) {
-    if (neverShown_) {
-        neverShown_ = false;
-        util::runGuarded([this] { platform::centreOnDesktop(this); });
-    }
-    if (!event->spontaneous()) platform::keepOffTaskBar(this);
-    QWidget::showEvent(event);
 }
 
 }  // namespace views

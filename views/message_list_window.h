@@ -17,15 +17,8 @@ public:
 
     util::TextView* messagesBox() const { return messagesBox_; }
 
-    // True until the window has been shown once: the first opening centres it.
-    bool neverShown() const { return neverShown_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     util::TextView* messagesBox_;
-    bool neverShown_ = true;
 };
 
 }  // namespace views

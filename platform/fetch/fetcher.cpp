@@ -7,7 +7,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "platform/fetch/http_get_thread.h"
+#include "platform/fetch/http_transfer.h"
 #include "platform/fetch/transfer_handles.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
@@ -29,16 +29,9 @@ struct Fetcher::Worker {
     std::mutex mutex;
     // A transfer was posted, or the fetcher is gone.
     std::condition_variable changed;
-    std::shared_ptr<Running> next;  // posted by fetch(), taken by the thread
+    std::shared_ptr<HttpTransfer> next;  // posted by fetch(), taken by the thread
     bool transferring = false;      // the thread is inside a transfer
     Fetcher* owner;                 // null once the fetcher is gone
-};
-
-// One transfer, from fetch() until its completion has been handled.
-struct Fetcher::Running {
-    explicit Running(RequestSettings settings) : transfer(std::move(settings)) {}
-
-    HttpGetThread transfer;
 };
 
 Fetcher::Fetcher(QObject* parent) : QObject(parent) {
@@ -52,7 +45,7 @@ Fetcher::~Fetcher() {
         std::lock_guard lock(worker_->mutex);
         worker_->owner = nullptr;
         transferring = worker_->transferring;
-        if (transferring) running_->transfer.abandon();
+        if (transferring) running_->abandon();
     }
     worker_->changed.notify_all();
     // A thread between transfers ends at once and is waited for, so nothing of it outlives
@@ -71,7 +64,7 @@ int Fetcher::transferThreadsAlive() {
 void Fetcher::fetch() {
     if (running_) return;  // the tick is lost, not deferred
     startWorker();
-    auto running = std::make_shared<Running>(
+    auto running = std::make_shared<HttpTransfer>(
         RequestSettings{address, userAgent, acceptTypes, limits, proxyEnvironmentSnapshot()});
     {
         std::lock_guard lock(worker_->mutex);
@@ -101,10 +94,10 @@ void Fetcher::work(std::shared_ptr<Worker> worker) {
         for (;;) {
             worker->changed.wait(lock, [&] { return worker->next || !worker->owner; });
             if (!worker->owner) break;
-            const std::shared_ptr<Running> running = std::move(worker->next);
+            const std::shared_ptr<HttpTransfer> running = std::move(worker->next);
             worker->transferring = true;
             lock.unlock();
-            running->transfer.perform(handles);
+            running->perform(handles);
             lock.lock();
             worker->transferring = false;
             Fetcher* owner = worker->owner;
@@ -122,12 +115,12 @@ void Fetcher::work(std::shared_ptr<Worker> worker) {
     --threadsAlive;
 }
 
-void Fetcher::complete(const std::shared_ptr<Running>& running) {
+void Fetcher::complete(const std::shared_ptr<HttpTransfer>& running) {
     // Clears the running transfer once the handler is done, also when the handler throws or
     // destroys this fetcher.
     struct Finish {
         std::shared_ptr<Worker> worker;
-        Running& running;
+        HttpTransfer& running;
         ~Finish() {
             std::lock_guard lock(worker->mutex);
             Fetcher* owner = worker->owner;
@@ -135,7 +128,7 @@ void Fetcher::complete(const std::shared_ptr<Running>& running) {
         }
     } finish{worker_, *running};
 
-    const HttpGetThread& transfer = running->transfer;
+    const HttpTransfer& transfer = *running;
     if (transfer.succeeded()) {
         lastFullLength_ = transfer.fullLength();
         if (auto handler = onResponse) handler(this, transfer.response());

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class HttpTransfer;
+
 // Fetches one web address as text on a background thread and reports the outcome on the
 // user-interface thread, where this object lives. The thread is started by the first fetch and
 // serves every later one, keeping the network library's handles between them.
@@ -51,14 +53,14 @@ public:
 
 private:
     struct Worker;
-    struct Running;
     void startWorker();
     static void work(std::shared_ptr<Worker> worker);
-    void complete(const std::shared_ptr<Running>& running);
+    void complete(const std::shared_ptr<HttpTransfer>& running);
 
     std::shared_ptr<Worker> worker_;
     std::thread workerThread_;
-    std::shared_ptr<Running> running_;
+    // The transfer from fetch() until its completion has been handled.
+    std::shared_ptr<HttpTransfer> running_;
     std::uint64_t lastFullLength_ = 0;
 };
 

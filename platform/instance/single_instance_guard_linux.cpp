@@ -4,31 +4,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <cstdio>
-
 #include "platform/instance/lock_directory.h"
+#include "platform/instance/lock_name.h"
 #include "util/app_error.h"
 
 namespace platform {
 namespace {
 
-// The lock file's name: the title itself while it fits the file system's
-// limit on a name, else a cut of it followed by a digest of the whole, so
-// that every title gets a name and different titles keep different ones.
+// The lock file's name: its length within the file system's limit on a name.
 std::string lockFileName(const std::string& title) {
     constexpr std::size_t kNameMax = 255;
     const std::string suffix = ".lock";
-    if (title.size() + suffix.size() <= kNameMax && title.find('/') == std::string::npos)
-        return title + suffix;
-    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a: stable from run to run
-    for (unsigned char c : title) digest = (digest ^ c) * 1099511628211ull;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
-    std::string head = title.substr(0, 200);
-    for (char& c : head)
-        if (c == '/') c = '_';
-    return head + "-" + hex + suffix;
+    return lockNameFor(title, kNameMax - suffix.size(), '/') + suffix;
 }
 
 }  // namespace

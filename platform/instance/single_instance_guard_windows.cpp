@@ -1,8 +1,6 @@
 #include <windows.h>
 
-#include <cstdint>
-#include <cstdio>
-
+#include "platform/instance/lock_name.h"
 #include "platform/instance/single_instance_guard.h"
 #include "util/wide_text_windows.h"
 
@@ -10,26 +8,9 @@ namespace platform {
 namespace {
 
 // The mutex's name in the session's own namespace ("Local\"), so each signed-in
-// user runs a copy. A name holds no backslash and fits MAX_PATH: a long or odd
-// title is cut and followed by a digest of the whole, so titles keep apart.
+// user runs a copy. A name holds no backslash and fits MAX_PATH.
 std::wstring mutexName(const std::string& title) {
-    std::wstring name = util::widen(title);
-    bool changed = false;
-    for (wchar_t& c : name) {
-        if (c == L'\\') {
-            c = L'_';
-            changed = true;
-        }
-    }
-    constexpr std::size_t kMaxName = 200;
-    if (changed || name.size() > kMaxName) {
-        std::uint64_t digest = 14695981039346656037ull;  // FNV-1a: stable from run to run
-        for (unsigned char c : title) digest = (digest ^ c) * 1099511628211ull;
-        wchar_t hex[17];
-        std::swprintf(hex, 17, L"%016llx", static_cast<unsigned long long>(digest));
-        name = name.substr(0, kMaxName) + L"-" + hex;
-    }
-    return L"Local\\veltrask-" + name;
+    return L"Local\\veltrask-" + util::widen(lockNameFor(title, 200, '\\'));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/shell/home_folder_linux.h"
+#include "platform/files/home_folder_linux.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/password/secret_service_key_store.h"
 
-#include "platform/shell/session_bus.h"
+#include "platform/session/session_bus.h"
 
 #include <condition_variable>
 #include <cstdlib>

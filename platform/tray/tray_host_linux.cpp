@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/shell/session_bus.h"
-#include "platform/shell/x11_properties_linux.h"
+#include "platform/session/session_bus.h"
 #include "platform/tray/tray_host.h"
+#include "platform/window/x11_properties_linux.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/shell/app_identity.h"
+#include "app/app_identity.h"
+#include "platform/files/executable_path.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ TEST(ExecutablePath, NamesThisProgramWithForwardSlashes) {
     EXPECT_EQ(path.find('\\'), std::string::npos) << path;
     ASSERT_GE(path.size(), 3u);
     EXPECT_EQ(path.substr(1, 2), ":/") << path;  // a drive letter
-    EXPECT_EQ(platform::applicationTitle(path), "windows_platform_tests");
+    EXPECT_EQ(app::applicationTitle(path), "windows_platform_tests");
 
-    const std::string folder = platform::applicationDirectory(path);
+    const std::string folder = app::applicationDirectory(path);
     EXPECT_EQ(folder + "windows_platform_tests.exe", path);
     // The folder is one the system finds again.
     const int size = MultiByteToWideChar(CP_UTF8, 0, folder.c_str(), -1, nullptr, 0);
