@@ -8,8 +8,10 @@ packages=(
   cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev
   qt6-base-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev libcanberra-dev libcups2-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
-  # the Debian package (scripts/package.sh): dpkg-shlibdeps, and a check of the desktop entries
-  dpkg-dev file desktop-file-utils
+  # the Debian package (scripts/package.sh): dpkg-shlibdeps and dpkg-buildflags, gzip for the
+  # manual page and the changelog, and the checks of the package, its desktop entries, its
+  # AppStream metadata and its manual page
+  dpkg-dev file gzip desktop-file-utils lintian appstream man-db
   # runtime of the program on a desktop
   libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 libcanberra-pulse ca-certificates xdg-utils
   fonts-dejavu-core

@@ -4,7 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake --preset package
+# Built as Debian builds its own packages: with the flags dpkg-buildflags gives, every
+# hardening feature on (fortified functions, stack protector, read-only relocations bound
+# at start). Given on each configure, so a build tree made earlier picks them up too.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake --preset package \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 nice -n 10 cmake --build --preset package -j"${JOBS:-2}"
 mkdir -p build/packages
 cpack --config build/package/CPackConfig.cmake -B build/packages

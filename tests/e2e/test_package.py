@@ -1,11 +1,15 @@
-"""The Debian package: installed with apt on this machine, run from
-/usr/bin, then removed. An installed copy keeps its settings in the user's
-configuration folder and gives tray hosts its icon's name."""
+"""The Debian package: checked by lintian, installed with apt on this
+machine, run from /usr/bin, then removed. An installed copy keeps its settings
+in the user's configuration folder and gives tray hosts its icon's name; its
+manual page and its AppStream metadata are where man and software centres
+look for them."""
 import glob
 import os
+import re
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 from bed import Bed, wait_for
 from desktops import XfceBed
@@ -15,6 +19,9 @@ PACKAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 UNPRIVILEGED = (65534, 65534)
 AS_USER = ("setpriv", f"--reuid={UNPRIVILEGED[0]}", f"--regid={UNPRIVILEGED[1]}", "--clear-groups", "--")
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+METAINFO = "/usr/share/metainfo/example.morvane.veltrask.metainfo.xml"
+# One lintian finding: its severity letter and its tag.
+LINTIAN_TAG = re.compile(r"^([EWIPXCNO]): veltrask(?: \w+)?: (\S+)", re.M)
 
 
 def apt(*args):
@@ -29,7 +36,8 @@ class PackageTest(unittest.TestCase):
         debs = sorted(glob.glob(os.path.join(PACKAGES, "veltrask_*_amd64.deb")))
         if not debs:
             raise RuntimeError("no package in build/packages: run scripts/package.sh")
-        r = apt("install", "--no-install-recommends", os.path.abspath(debs[-1]))
+        cls.deb = os.path.abspath(debs[-1])
+        r = apt("install", "--no-install-recommends", cls.deb)
         if r.returncode != 0:
             apt("purge", "veltrask")
             raise RuntimeError("apt could not install the package:\n" + r.stderr)
@@ -38,6 +46,8 @@ class PackageTest(unittest.TestCase):
     def tearDownClass(cls):
         r = apt("purge", "veltrask")
         assert r.returncode == 0 and not os.path.exists("/usr/bin/veltrask"), r.stderr
+        page = subprocess.run(["man", "-w", "veltrask"], capture_output=True, text=True)
+        assert page.returncode != 0, "the manual page outlived the package: " + page.stdout
 
     def setUp(self):
         self.running = []
@@ -59,6 +69,51 @@ class PackageTest(unittest.TestCase):
         for size in ICON_SIZES:
             self.assertTrue(os.path.exists(f"/usr/share/icons/hicolor/{size}x{size}/apps/veltrask.png"))
         self.assertTrue(os.path.exists("/usr/share/icons/hicolor/scalable/apps/veltrask.svg"))
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        r = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", self.deb],
+                           capture_output=True, text=True, timeout=300)
+        findings = [f"{severity}: {tag}" for severity, tag in LINTIAN_TAG.findall(r.stdout)
+                    if severity in "EW"]
+        self.assertEqual(findings, [], r.stdout)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+
+    def test_the_program_is_built_hardened(self):
+        elf = subprocess.run(["readelf", "--file-header", "--program-headers", "--dynamic",
+                              "--dyn-syms", "--wide", "/usr/bin/veltrask"],
+                             capture_output=True, text=True, check=True).stdout
+        features = {
+            "position independent": r"Type:\s+DYN",
+            "read-only relocations (relro)": r"\bGNU_RELRO\b",
+            "bound at start (bindnow)": r"\(FLAGS(_1)?\)\s+.*\b(BIND_NOW|NOW)\b",
+            "fortified libc functions": r"\b__\w+_chk\b",
+            "stack protector": r"\b__stack_chk_fail\b",
+        }
+        for feature, pattern in features.items():
+            with self.subTest(feature):
+                self.assertRegex(elf, pattern)
+
+    def test_man_shows_the_manual_page(self):
+        r = subprocess.run(["man", "--warnings", "veltrask"], capture_output=True, text=True,
+                           env=dict(os.environ, MANPAGER="cat", LC_ALL="C.UTF-8"),
+                           timeout=60)
+        self.assertEqual((r.returncode, r.stderr), (0, ""))
+        self.assertRegex(r.stdout, r"^VELTRASK\(1\)")
+        self.assertRegex(r.stdout, r"NAME\s+veltrask \S tray notifier")
+
+    def test_software_centres_get_valid_metadata_that_names_the_menu_entry(self):
+        r = subprocess.run(["appstreamcli", "validate", "--no-net", METAINFO],
+                           capture_output=True, text=True, timeout=60)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        component = ElementTree.parse(METAINFO).getroot()
+        launchable = component.find("launchable[@type='desktop-id']")
+        self.assertIsNotNone(launchable)
+        self.assertTrue(os.path.exists(os.path.join("/usr/share/applications", launchable.text)))
+        self.assertEqual(component.findtext("id"), os.path.basename(METAINFO)[:-len(".metainfo.xml")])
+        installed = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "veltrask"],
+                                   capture_output=True, text=True, check=True).stdout
+        self.assertEqual([release.get("version") for release in component.iter("release")],
+                         [installed])
 
     def test_run_by_a_user_it_keeps_its_settings_in_the_users_config_folder(self):
         bed = Bed().start()
