@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/app_identity.h"
 #include "app/application.h"
@@ -25,11 +26,11 @@
 #include "settings/settings_dialog.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
-#include "util/scroll_to_end.h"
-#include "util/text_box_lines.h"
-#include "util/text_view.h"
 #include "views/message_list_window.h"
 #include "views/printing.h"
+#include "views/text_view/scroll_to_end.h"
+#include "views/text_view/text_box_lines.h"
+#include "views/text_view/text_view.h"
 
 namespace app {
 
@@ -95,7 +96,7 @@ void MainWindow::buildControls() {
 
     // Read-only, wrapped at its width. It keeps every block shown during the
     // run, newest on top, as their bytes and an index of their lines.
-    alertTextBox_ = new util::TextView(this);
+    alertTextBox_ = new views::TextView(this);
     alertTextBox_->setObjectName("alertTextBox");
     alertTextBox_->setGeometry(0, 29, 400, 171);
 
@@ -146,7 +147,7 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::showMessageList() {
-    util::scrollToEnd(messageList_->messagesBox());
+    views::scrollToEnd(messageList_->messagesBox());
     platform::showModal(messageList_);
 }
 
@@ -172,16 +173,32 @@ void MainWindow::playSound() {
 }
 
 void MainWindow::showListText(std::string text, std::function<void()> shown) {
-    util::setBoxTextInBackground(messageList_->messagesBox(), std::move(text), std::move(shown));
+    views::setBoxTextInBackground(messageList_->messagesBox(), std::move(text), std::move(shown));
 }
 
 void MainWindow::visitListLinesFromEnd(const LineVisitor& visit) {
-    util::visitDisplayedLinesFromEnd(messageList_->messagesBox(), visit);
+    messageList_->messagesBox()->visitLinesFromEnd(visit);
 }
 
-void MainWindow::showNewestBlock(const std::string& lines) {
-    util::insertBoxTextAtTop(alertTextBox_, lines);
-    newestBlock_ = lines;
+void MainWindow::showNewestBlock(int lineCount) {
+    views::putLastLinesOnTop(messageList_->messagesBox(), lineCount, alertTextBox_);
+    // Whatever was scrolled to before, the newest block's first line shows.
+    alertTextBox_->scrollToTop();
+    newestBlockStart_ = blockStartForNotice(lineCount);
+}
+
+std::string MainWindow::blockStartForNotice(int lineCount) const {
+    // Enough of the block's first lines for the notice, never all of a
+    // large block: leading blank lines, then the lines the notice shows.
+    constexpr int kLinesLooked = 1000;
+    std::string start;
+    int taken = 0;
+    for (int i = 0; i < std::min(lineCount, kLinesLooked) && taken < kNoticeLines; ++i) {
+        const std::string_view line = alertTextBox_->lineBytes(i).substr(0, kNoticeBytes);
+        if (taken > 0 || line.find_first_not_of(" \t") != std::string_view::npos) ++taken;
+        start.append(line).append("\n");
+    }
+    return start;
 }
 
 void MainWindow::highlight() {
@@ -195,7 +212,7 @@ void MainWindow::showWindow() {
         // even where the window stays covered.
         if (isVisible() && !isActiveWindow()) trayIcon_->hideWindow();
         desktopNotice_->post(windowTitle(),
-                             QString::fromStdString(noticeBody(newestBlock_)));
+                             QString::fromStdString(noticeBody(newestBlockStart_)));
     }
     trayIcon_->showWindow();
 }

@@ -19,13 +19,10 @@ namespace settings {
 class SettingsDialog;
 }
 
-namespace util {
-class TextView;
-}
-
 namespace views {
 class MessageListWindow;
-}
+class TextView;
+}  // namespace views
 
 namespace app {
 
@@ -45,7 +42,7 @@ public:
 
     QWidget* buttonBar() const { return buttonBar_; }
     QToolButton* printButton() const { return printButton_; }
-    util::TextView* alertTextBox() const { return alertTextBox_; }
+    views::TextView* alertTextBox() const { return alertTextBox_; }
     QMenu* trayMenu() const { return trayMenu_; }
     platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
 
@@ -70,7 +67,7 @@ public:
     void playSound() override;
     void showListText(std::string text, std::function<void()> shown) override;
     void visitListLinesFromEnd(const LineVisitor& visit) override;
-    void showNewestBlock(const std::string& lines) override;
+    void showNewestBlock(int lineCount) override;
     void highlight() override;
     void showWindow() override;
     void keepAbove() override;
@@ -83,16 +80,18 @@ private:
     void buildControls();
     void buildTrayMenu();
     void setAlertBackground(const QColor& colour);
+    // The first lines of the block just put on top, as the desktop notice needs them.
+    std::string blockStartForNotice(int lineCount) const;
 
     QWidget* buttonBar_;
     QToolButton* printButton_;
-    util::TextView* alertTextBox_;
+    views::TextView* alertTextBox_;
     QMenu* trayMenu_;
     platform::TrayIcon* trayIcon_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
     // On a Wayland session an alert also posts a desktop notification.
     platform::DesktopNotice* desktopNotice_ = nullptr;
-    std::string newestBlock_;
+    std::string newestBlockStart_;
     views::MessageListWindow* messageList_ = nullptr;
     settings::SettingsDialog* settingsDialog_ = nullptr;
 

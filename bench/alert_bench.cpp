@@ -13,8 +13,8 @@
 
 #include "app/application.h"
 #include "bench/bench_fixture.h"
-#include "util/scroll_to_end.h"
-#include "util/text_view.h"
+#include "views/text_view/scroll_to_end.h"
+#include "views/text_view/text_view.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void BM_OpenList(benchmark::State& state) {
     for (auto _ : state) {
         // What "Messages list" does before its modal loop: scroll, then show.
         timeStep(state, process, [&] {
-            util::scrollToEnd(w.list.messagesBox());
+            views::scrollToEnd(w.list.messagesBox());
             w.list.show();
             bench::Windows::settle();
         });

@@ -15,8 +15,8 @@
 #include "notify/notifier.h"
 #include "notify/tests/fake_response_source.h"
 #include "settings/settings_dialog.h"
-#include "util/text_view.h"
 #include "views/message_list_window.h"
+#include "views/text_view/text_view.h"
 
 namespace bench {
 

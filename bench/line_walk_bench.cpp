@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "util/text_box_lines.h"
-#include "util/text_view.h"
+#include "views/text_view/text_box_lines.h"
+#include "views/text_view/text_view.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ void BM_WalkOneLongLine(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        util::TextView box;  // as the message list: wraps at its width
+        views::TextView box;  // as the message list: wraps at its width
         box.resize(400, 400);
-        util::setBoxText(&box, text);
+        views::setBoxText(&box, text);
         state.ResumeTiming();
         lines = 0;
-        util::visitDisplayedLinesFromEnd(&box, [&](const std::string& line) {
+        views::visitDisplayedLinesFromEnd(&box, [&](const std::string& line) {
             ++lines;
             return line.rfind("_____", 0) != 0;
         });

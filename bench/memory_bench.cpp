@@ -14,14 +14,14 @@
 
 #include "app/application.h"
 #include "bench/bench_fixture.h"
-#include "util/scroll_to_end.h"
+#include "views/text_view/scroll_to_end.h"
 
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
 void openList(bench::Windows& w) {
-    util::scrollToEnd(w.list.messagesBox());
+    views::scrollToEnd(w.list.messagesBox());
     w.list.show();
     bench::Windows::settle();
     w.list.hide();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "util/line_text.h"
+#include "views/text_view/line_text.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> expected = splitLines(text);
-    const util::LineText indexed = util::LineText::fromText(text);
+    const views::LineText indexed = views::LineText::fromText(text);
 
     if (indexed.lineCount() != static_cast<int>(expected.size())) std::abort();
     std::string joined;
@@ -48,5 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (endsOpen) joined.pop_back();
     if (indexed.bytes() != joined) std::abort();
     if (indexed.empty() != text.empty()) std::abort();
+
+    // The last lines, shared with the text or copied from it, read the same.
+    const int lines = indexed.lineCount();
+    for (const int count : {1, lines / 3, lines - lines / 3, lines - 1, lines}) {
+        if (count <= 0) continue;
+        const views::LineText last = indexed.lastLines(count);
+        if (last.lineCount() != count) std::abort();
+        for (int i = 0; i < count; ++i) {
+            if (last.line(i) != expected[static_cast<std::size_t>(lines - count + i)]) std::abort();
+        }
+        if (last.endsWithLineBreak() != indexed.endsWithLineBreak()) std::abort();
+        if (indexed.bytes().substr(indexed.bytes().size() - last.bytes().size()) != last.bytes())
+            std::abort();
+    }
     return 0;
 }

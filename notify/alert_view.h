@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace notify {
 
@@ -9,7 +10,7 @@ namespace notify {
 // text box, and the message list. The notifier decides; the view only shows.
 class AlertView {
 public:
-    using LineVisitor = std::function<bool(const std::string& line)>;
+    using LineVisitor = std::function<bool(std::string_view line)>;
 
     virtual ~AlertView() = default;
 
@@ -23,11 +24,13 @@ public:
     // prepared away from the user-interface thread). Another text given
     // before then replaces this one, whose `shown` then never runs.
     virtual void showListText(std::string text, std::function<void()> shown) = 0;
-    // Hands the message list's lines, as it displays them, to `visit` from
-    // the last one back, until `visit` returns false.
+    // Hands the lines of the message list's text to `visit` from the last
+    // one back, until `visit` returns false.
     virtual void visitListLinesFromEnd(const LineVisitor& visit) = 0;
-    // Puts the newest block's lines above the alert text box's text.
-    virtual void showNewestBlock(const std::string& lines) = 0;
+    // Puts the list's last `lineCount` lines, the newest block, above the
+    // alert text box's text, broken into the rows the list shows, and brings
+    // the box's top into view.
+    virtual void showNewestBlock(int lineCount) = 0;
     // The alert text box on its alert background.
     virtual void highlight() = 0;
     // Restores, shows and activates the main window.

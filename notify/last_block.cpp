@@ -1,22 +1,19 @@
 #include "notify/last_block.h"
 
-#include <algorithm>
-
 namespace notify {
 
-bool isSeparatorLine(const std::string& line) {
-    return line.compare(0, 5, "_____") == 0;
+bool isSeparatorLine(std::string_view line) {
+    return line.substr(0, 5) == "_____";
 }
 
-std::vector<std::string> lastBlockLines(const LineWalk& walkFromEnd) {
-    std::vector<std::string> block;
-    walkFromEnd([&block](const std::string& line) {
+int newestBlockLineCount(const LineWalk& walkFromEnd) {
+    int count = 0;
+    walkFromEnd([&count](std::string_view line) {
         if (isSeparatorLine(line)) return false;
-        block.push_back(line);
+        ++count;
         return true;
     });
-    std::reverse(block.begin(), block.end());
-    return block;
+    return count;
 }
 
 }  // namespace notify

@@ -1,19 +1,19 @@
 #pragma once
 
 #include <functional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace notify {
 
 // A separator line begins with five underscores.
-bool isSeparatorLine(const std::string& line);
+bool isSeparatorLine(std::string_view line);
 
 // Hands lines to `visit` from the last one back, until visit returns false.
-using LineWalk = std::function<void(const std::function<bool(const std::string&)>& visit)>;
+using LineWalk = std::function<void(const std::function<bool(std::string_view)>& visit)>;
 
-// The lines after the last separator line, in their order. The walk stops at
-// that separator, so the cost follows the newest block, not the whole text.
-std::vector<std::string> lastBlockLines(const LineWalk& walkFromEnd);
+// How many lines follow the last separator line: the newest block. The walk
+// stops at that separator, so the cost follows the newest block's lines,
+// not the whole text.
+int newestBlockLineCount(const LineWalk& walkFromEnd);
 
 }  // namespace notify

@@ -66,12 +66,8 @@ void Notifier::alert(const std::string& response) {
 
 void Notifier::showNewestBlock() {
     // The newest block, as the list displays it, goes on top in its own order.
-    std::string block;
-    for (const std::string& line :
-         lastBlockLines([this](const auto& visit) { view_.visitListLinesFromEnd(visit); })) {
-        block += line + "\n";
-    }
-    view_.showNewestBlock(block);
+    view_.showNewestBlock(
+        newestBlockLineCount([this](const auto& visit) { view_.visitListLinesFromEnd(visit); }));
 
     view_.highlight();
     view_.showWindow();

@@ -4,7 +4,7 @@
 
 #include "platform/window/secondary_window.h"
 #include "platform/window/window_look.h"
-#include "util/text_view.h"
+#include "views/text_view/text_view.h"
 
 namespace views {
 
@@ -16,7 +16,7 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     resize(400, 400);
 
     // Read-only, wrapped at its width, the vertical scroll bar always there.
-    messagesBox_ = new util::TextView(this);
+    messagesBox_ = new TextView(this);
     messagesBox_->setObjectName("messagesBox");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

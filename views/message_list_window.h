@@ -2,11 +2,9 @@
 
 #include <QWidget>
 
-namespace util {
-class TextView;
-}
-
 namespace views {
+
+class TextView;
 
 // The window with the whole text of the last changed response, oldest block
 // first. Created hidden; shown modally from the tray menu.
@@ -15,10 +13,10 @@ class MessageListWindow : public QWidget {
 public:
     MessageListWindow();
 
-    util::TextView* messagesBox() const { return messagesBox_; }
+    TextView* messagesBox() const { return messagesBox_; }
 
 private:
-    util::TextView* messagesBox_;
+    TextView* messagesBox_;
 };
 
 }  // namespace views

@@ -6,7 +6,7 @@
 
 #include "platform/print/system_printer.h"
 #include "platform/print/text_device.h"
-#include "util/text_box_lines.h"
+#include "views/text_view/text_box_lines.h"
 
 namespace views {
 namespace {
@@ -14,9 +14,9 @@ namespace {
 // The job handles events while it runs, and an alert may insert lines at
 // the top of the box meanwhile. Copying the lines first prints the box as
 // it stood when the press started: no line twice, none left out.
-std::vector<std::string> linesAsTheyStand(util::TextView* box) {
+std::vector<std::string> linesAsTheyStand(TextView* box) {
     std::vector<std::string> lines;
-    util::visitDisplayedLinesFromEnd(box, [&](const std::string& line) {
+    views::visitDisplayedLinesFromEnd(box, [&](const std::string& line) {
         lines.push_back(line);
         return true;
     });
@@ -26,11 +26,11 @@ std::vector<std::string> linesAsTheyStand(util::TextView* box) {
 
 }  // namespace
 
-void printTextBoxLines(util::TextView* box) {
+void printTextBoxLines(TextView* box) {
     printTextBoxLines(box, platform::systemPrinter());
 }
 
-void printTextBoxLines(util::TextView* box, platform::Printer& printer) {
+void printTextBoxLines(TextView* box, platform::Printer& printer) {
     platform::TextDevice device;
     device.assign(printer);
     device.openForWriting();

@@ -1,21 +1,19 @@
 #pragma once
 
-namespace util {
-class TextView;
-}
-
 namespace platform {
 class Printer;
 }
 
 namespace views {
 
+class TextView;
+
 // The print pass: one job on the program's printer holding every line of
 // `box` as displayed (wrapped pieces are lines of their own), first to last.
 // Errors are thrown as util::AppError; a job that started is always ended.
-void printTextBoxLines(util::TextView* box);
+void printTextBoxLines(TextView* box);
 
 // The same pass on a given printer.
-void printTextBoxLines(util::TextView* box, platform::Printer& printer);
+void printTextBoxLines(TextView* box, platform::Printer& printer);
 
 }  // namespace views

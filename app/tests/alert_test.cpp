@@ -11,8 +11,9 @@
 #include "notify/notifier.h"
 #include "notify/tests/fake_response_source.h"
 #include "settings/settings_dialog.h"
-#include "util/text_view.h"
 #include "views/message_list_window.h"
+#include "views/text_view/text_box_lines.h"
+#include "views/text_view/text_view.h"
 
 namespace {
 
@@ -45,7 +46,14 @@ protected:
     }
 
     void respond(const std::string& body) { source_->respond(body); }
-    QString mainText() const { return main_->alertTextBox()->toPlainText(); }
+    // The main text box's lines as it displays (and prints) them, each ended.
+    QString mainText() const {
+        QString text;
+        views::TextView* box = main_->alertTextBox();
+        for (int i = 0; i < views::displayedLineCount(box); ++i)
+            text += QString::fromStdString(views::displayedLine(box, i)) + "\n";
+        return text;
+    }
     QString listText() const { return list_->messagesBox()->toPlainText(); }
     QColor mainColour() const {
         return main_->alertTextBox()->viewport()->palette().color(QPalette::Base);
@@ -97,6 +105,30 @@ TEST_F(Alert, EachNewBlockGoesOnTopAndTheOlderOnesStay) {
     respond("_____\r\n2nd\r\n_____\r\nthird");
     EXPECT_EQ(mainText(), "third\n2nd\nfirst\n");
     EXPECT_EQ(listText(), "_____\n2nd\n_____\nthird");
+}
+
+// However the window was left (scrolled to its end, closed), each alert
+// shows the newest block's first line at the top of the box, also when the
+// block alone is taller than the box.
+TEST_F(Alert, TheNewestBlocksFirstLineIsInViewAfterEveryAlert) {
+    const auto block = [](const std::string& name, int lines) {
+        std::string text = "_____\r\n";
+        for (int i = 1; i <= lines; ++i) text += name + " line " + std::to_string(i) + "\r\n";
+        return text;
+    };
+    std::string history = block("Tall", 30);
+    const char* names[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"};
+    for (int alert = 0; alert <= 6; ++alert) {
+        if (alert > 0) history += block(names[alert - 1], 4);
+        respond(history);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+        const std::string first = alert == 0 ? "Tall line 1" : std::string(names[alert - 1]) + " line 1";
+        EXPECT_EQ(main_->alertTextBox()->piecesInView().value(0).toStdString(), first);
+        // The user reads on to the end, then closes the window.
+        QTest::keyClick(main_->alertTextBox(), Qt::Key_End, Qt::ControlModifier);
+        main_->close();
+        ASSERT_FALSE(main_->isVisible());
+    }
 }
 
 TEST_F(Alert, AWideLineArrivesInThePiecesTheListShows) {

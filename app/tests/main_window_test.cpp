@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "util/text_view.h"
+#include "views/text_view/text_view.h"
 
 namespace {
 

@@ -15,36 +15,37 @@ TEST(ChangeDetector, JudgesByLengthInBytesOnly) {
     EXPECT_EQ(detector.previousLength(), 8u);
 }
 
-std::vector<std::string> blockOf(const std::vector<std::string>& lines) {
-    return notify::lastBlockLines([&](const auto& visit) {
+int blockLinesOf(const std::vector<std::string>& lines) {
+    return notify::newestBlockLineCount([&](const auto& visit) {
         for (auto it = lines.rbegin(); it != lines.rend() && visit(*it); ++it) {
         }
     });
 }
 
-TEST(LastBlock, IsWhatFollowsTheLastSeparator) {
+TEST(NewestBlock, IsWhatFollowsTheLastSeparator) {
     using Lines = std::vector<std::string>;
-    const std::pair<Lines, Lines> cases[] = {
-        {{"a", "_____", "b", "_____ 12:00", "c", "d"}, {"c", "d"}},
-        {{"a", "b"}, {"a", "b"}},                      // no separator: every line
-        {{"a", "_____"}, {}},                          // separator last: nothing
-        {{"a", "____", "b"}, {"a", "____", "b"}},      // four underscores are text
-        {{"_____", "x", ""}, {"x", ""}},               // an empty last line is copied
-        {{"x", " _____", "y"}, {"x", " _____", "y"}},  // must begin the line
-        {{}, {}},
+    const std::pair<Lines, int> cases[] = {
+        {{"a", "_____", "b", "_____ 12:00", "c", "d"}, 2},
+        {{"a", "b"}, 2},              // no separator: every line
+        {{"a", "_____"}, 0},          // separator last: nothing
+        {{"a", "____", "b"}, 3},      // four underscores are text
+        {{"_____", "x", ""}, 2},      // an empty last line is copied
+        {{"x", " _____", "y"}, 3},    // must begin the line
+        {{"_", "__", "___"}, 3},      // lines shorter than a separator
+        {{}, 0},
     };
-    for (const auto& [lines, block] : cases) EXPECT_EQ(blockOf(lines), block);
+    for (const auto& [lines, count] : cases) EXPECT_EQ(blockLinesOf(lines), count);
 }
 
-TEST(LastBlock, ReadsOnlyTheNewestBlock) {
+TEST(NewestBlock, ReadsOnlyTheNewestBlock) {
     int reads = 0;
-    const auto block = notify::lastBlockLines([&](const auto& visit) {
+    const int count = notify::newestBlockLineCount([&](const auto& visit) {
         for (int i = 999999; i >= 0; --i) {
             ++reads;
-            if (!visit(i == 999997 ? std::string("_____") : std::string("line"))) return;
+            if (!visit(i == 999997 ? "_____" : "line")) return;
         }
     });
-    EXPECT_EQ(block.size(), 2u);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(reads, 3);
 }
 

@@ -38,10 +38,11 @@ public:
     bool keptAbove = false;
     bool centred = false;
     std::string listText;
-    std::string alertText;  // the newest block first
+    std::string alertText;  // the newest block first, a displayed line to a line
     int listLinesVisited = 0;
-    // How the list turns its text into displayed lines (a test may wrap them).
-    std::function<std::vector<std::string>(const std::string& text)> display = linesOf;
+    // How the list displays lines (a test may wrap them into rows).
+    std::function<std::vector<std::string>(const std::string& line)> display =
+        [](const std::string& line) { return std::vector<std::string>{line}; };
 
     void clearHighlight() override {
         steps.push_back("clearHighlight");
@@ -69,15 +70,20 @@ public:
     void finishShowingList() { std::exchange(pendingShown, nullptr)(); }
     void visitListLinesFromEnd(const LineVisitor& visit) override {
         steps.push_back("visitListLinesFromEnd");
-        const std::vector<std::string> lines = display(listText);
+        const std::vector<std::string> lines = linesOf(listText);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
             ++listLinesVisited;
             if (!visit(*it)) return;
         }
     }
-    void showNewestBlock(const std::string& lines) override {
+    void showNewestBlock(int lineCount) override {
         steps.push_back("showNewestBlock");
-        alertText = lines + alertText;
+        const std::vector<std::string> lines = linesOf(listText);
+        std::string block;
+        for (auto line = lines.end() - lineCount; line != lines.end(); ++line) {
+            for (const std::string& row : display(*line)) block += row + "\n";
+        }
+        alertText = block + alertText;
     }
     void highlight() override {
         steps.push_back("highlight");

@@ -103,22 +103,19 @@ TEST_F(NotifierTest, TheWholeLengthDecidesWhenOnlyTheLastPartWasKept) {
     EXPECT_EQ(view.alertText, "latest\nlatest\n");
 }
 
-// The block is read back from the list as it displays the text, not cut
-// from the response, and the walk ends at the newest separator.
+// The block is the list's lines after its last separator, shown as the list
+// displays them, and the walk ends at the newest separator.
 TEST_F(NotifierTest, TheNewestBlockIsTheListsDisplayedLinesAfterItsLastSeparator) {
-    view.display = [](const std::string& text) {
+    view.display = [](const std::string& line) {
         std::vector<std::string> pieces;
-        for (const std::string& line : testing::linesOf(text)) {
-            for (std::size_t at = 0; at < line.size(); at += 6)
-                pieces.push_back(line.substr(at, 6));
-        }
+        for (std::size_t at = 0; at < line.size(); at += 6) pieces.push_back(line.substr(at, 6));
         return pieces;
     };
     std::string history;
     for (int i = 0; i < 1000; ++i) history += "_____\r\nold message\r\n";
     source->respond(history + "_____\r\nabcdefghij\r\nxyz");
     EXPECT_EQ(view.alertText, "abcdef\nghij\nxyz\n");
-    EXPECT_EQ(view.listLinesVisited, 4);
+    EXPECT_EQ(view.listLinesVisited, 3);
 }
 
 TEST_F(NotifierTest, ATextThatIsNotUtf8EmptiesTheListAndStillAlerts) {

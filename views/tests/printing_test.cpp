@@ -9,9 +9,9 @@
 #include "platform/print/printer.h"
 #include "platform/print/tests/fake_print_surface.h"
 #include "util/app_error.h"
-#include "util/text_box_lines.h"
-#include "util/text_view.h"
 #include "views/tests/error_catching_app.h"
+#include "views/text_view/text_box_lines.h"
+#include "views/text_view/text_view.h"
 
 namespace views {
 namespace {
@@ -32,8 +32,8 @@ protected:
 
     std::vector<std::string> displayedLines() {
         std::vector<std::string> lines;
-        for (int i = 0; i < util::displayedLineCount(&box); ++i) {
-            lines.push_back(util::displayedLine(&box, i));
+        for (int i = 0; i < views::displayedLineCount(&box); ++i) {
+            lines.push_back(views::displayedLine(&box, i));
         }
         return lines;
     }
@@ -41,11 +41,11 @@ protected:
     PrintRecord record;
     FakePrinterSource* source;
     std::unique_ptr<platform::Printer> printer;
-    util::TextView box;
+    views::TextView box;
 };
 
 TEST_F(PrintingTest, PrintsEveryDisplayedLineInOrderWithWrappedPiecesAsLines) {
-    util::setBoxText(&box,
+    views::setBoxText(&box,
                      "newest block\r\n"
                      "a message line long enough to wrap in a box two hundred pixels wide\r\n"
                      "\r\n"
@@ -74,7 +74,7 @@ TEST_F(PrintingTest, EmptyBoxMakesAJobOfOneEmptyPage) {
 }
 
 TEST_F(PrintingTest, WithoutADefaultPrinterNothingPrintsAndTheNextPressTriesAgain) {
-    util::setBoxText(&box, "one\r\n");
+    views::setBoxText(&box, "one\r\n");
     source->defaultName.reset();
     try {
         printTextBoxLines(&box, *printer);
@@ -93,7 +93,7 @@ TEST_F(PrintingTest, WithoutADefaultPrinterNothingPrintsAndTheNextPressTriesAgai
 // The job handles events as it goes: a second press arriving then is
 // refused, and the first job goes on to its end.
 TEST_F(PrintingTest, ASecondPressDuringAJobIsRefusedAndTheFirstJobCompletes) {
-    util::setBoxText(&box, "one\r\ntwo\r\nthree\r\n");
+    views::setBoxText(&box, "one\r\ntwo\r\nthree\r\n");
     int secondPresses = 0;
     QTimer::singleShot(0, util::guarded([&] {
                            ++secondPresses;
@@ -112,15 +112,15 @@ TEST_F(PrintingTest, ASecondPressDuringAJobIsRefusedAndTheFirstJobCompletes) {
 // An alert may put a new block at the top of the box while the job runs;
 // the job prints the lines as they stood when the press started.
 TEST_F(PrintingTest, LinesInsertedDuringAJobNeitherShowNorShiftThePrintedLines) {
-    util::setBoxText(&box, "one\r\ntwo\r\nthree\r\n");
-    QTimer::singleShot(0, [&] { util::setBoxText(&box, "new\r\none\r\ntwo\r\nthree\r\n"); });
+    views::setBoxText(&box, "one\r\ntwo\r\nthree\r\n");
+    QTimer::singleShot(0, [&] { views::setBoxText(&box, "new\r\none\r\ntwo\r\nthree\r\n"); });
     printTextBoxLines(&box, *printer);
     EXPECT_EQ(record.runs, (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(util::displayedLine(&box, 0), "new");
+    EXPECT_EQ(views::displayedLine(&box, 0), "new");
 }
 
 TEST_F(PrintingTest, AFailureWhileWritingEndsTheJobBeforeItIsReported) {
-    util::setBoxText(&box, "one\r\ntwo\r\nthree\r\n");
+    views::setBoxText(&box, "one\r\ntwo\r\nthree\r\n");
     source->beforeDraw = [](std::string_view run) {
         if (run == "two") throw util::AppError("paper jam");
     };

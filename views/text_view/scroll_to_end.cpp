@@ -1,12 +1,12 @@
-#include "util/scroll_to_end.h"
+#include "views/text_view/scroll_to_end.h"
 
-#include "util/text_view.h"
+#include "views/text_view/text_view.h"
 
-namespace util {
+namespace views {
 
 void scrollToEnd(TextView* box) {
     box->settleWidth();  // where the end lies depends on the width
     box->scrollToEnd();
 }
 
-}  // namespace util
+}  // namespace views

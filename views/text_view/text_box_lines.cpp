@@ -1,4 +1,4 @@
-#include "util/text_box_lines.h"
+#include "views/text_view/text_box_lines.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,33 +12,11 @@
 
 #include "util/app_error.h"
 #include "util/handler_guard.h"
-#include "util/line_text.h"
-#include "util/text_view.h"
+#include "views/text_view/line_text.h"
+#include "views/text_view/text_view.h"
 
-namespace util {
+namespace views {
 namespace {
-
-// Kept as a child of the box. `generation` counts the texts the box was
-// given: a text prepared in the background is put in only if no later one
-// was given meanwhile.
-class TextGeneration : public QObject {
-public:
-    explicit TextGeneration(QObject* parent) : QObject(parent) {}
-    std::uint64_t count = 0;
-};
-
-TextGeneration* generationOf(TextView* box) {
-    for (QObject* child : box->children()) {
-        if (auto* generation = dynamic_cast<TextGeneration*>(child)) return generation;
-    }
-    return new TextGeneration(box);
-}
-
-void putIn(TextView* box, LineText text) {
-    box->setWordWrapMode(text.holdsLongUnbrokenRun() ? QTextOption::WrapAnywhere
-                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    box->setText(std::move(text));
-}
 
 // Piece `piece` of a line laid out into `starts`, as 8-bit text.
 std::string pieceOf(const QString& line, const std::vector<int>& starts, std::size_t piece) {
@@ -75,15 +53,15 @@ void prepareInBackground(std::shared_ptr<BackgroundJob> job) noexcept {
         failure = "unknown error";
     }
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), guarded([job, prepared, failure] {
+        QCoreApplication::instance(), util::guarded([job, prepared, failure] {
             struct Finished {
                 ~Finished() { --jobsUnfinished; }
             } finished;
-            if (!*prepared) throw AppError("The message list could not take the text: " + failure);
+            if (!*prepared) throw util::AppError("The message list could not take the text: " + failure);
             TextView* box = job->box.data();
             if (!box) return;
-            if (generationOf(box)->count != job->generation) return;
-            putIn(box, std::move(**prepared));
+            if (box->textGeneration() != job->generation) return;
+            box->setText(std::move(**prepared));
             job->shown();
         }),
         Qt::QueuedConnection);
@@ -127,15 +105,17 @@ void visitDisplayedLinesFromEnd(TextView* box,
 }
 
 void insertBoxTextAtTop(TextView* box, const std::string& text) {
-    LineText made = LineText::fromText(text);
-    // The box only grows here: once it holds an unbroken run it keeps it.
-    if (made.holdsLongUnbrokenRun()) box->setWordWrapMode(QTextOption::WrapAnywhere);
-    box->insertAtTop(std::move(made));
+    box->insertAtTop(LineText::fromText(text));
+}
+
+void putLastLinesOnTop(TextView* from, int count, TextView* to) {
+    from->settleWidth();
+    to->insertAtTop(from->lastLines(count), from->textWidth());
 }
 
 void setBoxText(TextView* box, std::string text) {
-    ++generationOf(box)->count;
-    putIn(box, LineText::fromText(std::move(text)));
+    box->newTextGeneration();
+    box->setText(LineText::fromText(std::move(text)));
 }
 
 void setBoxTextInBackground(TextView* box, std::string text, std::function<void()> shown) {
@@ -145,7 +125,7 @@ void setBoxTextInBackground(TextView* box, std::string text, std::function<void(
         return;
     }
     auto job = std::make_shared<BackgroundJob>();
-    job->generation = ++generationOf(box)->count;
+    job->generation = box->newTextGeneration();
     job->text = std::move(text);
     job->box = box;
     job->shown = std::move(shown);
@@ -154,7 +134,7 @@ void setBoxTextInBackground(TextView* box, std::string text, std::function<void(
         std::thread(prepareInBackground, std::move(job)).detach();
     } catch (const std::system_error& e) {
         --jobsUnfinished;
-        throw AppError(std::string("Thread creation error: ") + e.code().message());
+        throw util::AppError(std::string("Thread creation error: ") + e.code().message());
     }
 }
 
@@ -162,4 +142,4 @@ int backgroundTextsUnfinished() {
     return jobsUnfinished.load();
 }
 
-}  // namespace util
+}  // namespace views

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace util {
+namespace views {
 
 class TextView;
 
@@ -8,4 +8,4 @@ class TextView;
 // changing the selection or the text; a hidden box takes its width first.
 void scrollToEnd(TextView* box);
 
-}  // namespace util
+}  // namespace views

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace util {
+namespace views {
 
 // A text as the text view holds it: its UTF-8 bytes once, every line break
 // made LF, and where each line begins. Copies share the bytes; nothing here
@@ -19,9 +19,11 @@ public:
     // CR and a lone LF all become LF in place, and the lines are indexed.
     static LineText fromText(std::string text);
 
-    bool empty() const { return !bytes_ || bytes_->empty(); }
-    std::string_view bytes() const { return bytes_ ? std::string_view(*bytes_) : std::string_view(); }
-    bool endsWithLineBreak() const { return !empty() && bytes_->back() == '\n'; }
+    bool empty() const { return begin_ == end_; }
+    std::string_view bytes() const {
+        return bytes_ ? std::string_view(*bytes_).substr(begin_, end_ - begin_) : std::string_view();
+    }
+    bool endsWithLineBreak() const { return !empty() && (*bytes_)[end_ - 1] == '\n'; }
 
     // The lines it holds. A last line break ends its line: the empty line
     // after it is not one of them, so "a\n" holds one line, "a" one too.
@@ -29,20 +31,20 @@ public:
     // Line `index` without its line break.
     std::string_view line(int index) const;
 
-    // A run of many kilobytes without a chance to break: the word-boundary
-    // search of the text layout would take time growing with the square of
-    // its length, so the view wraps such a text anywhere.
-    bool holdsLongUnbrokenRun() const { return longRun_; }
-
-    // Where the bytes live: the same for every copy of this text.
-    const void* identity() const { return bytes_.get(); }
+    // The last `count` lines (all of them if there are fewer). Lines that
+    // make up most of the bytes share them with this text, at no cost per
+    // byte; fewer are copied, so that a small part kept for long does not
+    // keep a large text alive.
+    LineText lastLines(int count) const;
 
 private:
     std::shared_ptr<const std::string> bytes_;
-    // 32-bit offsets: a quarter of the room of pointers' worth.
+    // 32-bit offsets into bytes_: a quarter of the room of pointers' worth.
     std::shared_ptr<const std::vector<std::uint32_t>> starts_;
+    int firstLine_ = 0;  // this text's first line in starts_
     int lineCount_ = 0;
-    bool longRun_ = false;
+    std::size_t begin_ = 0;  // this text's bytes in bytes_
+    std::size_t end_ = 0;
 };
 
-}  // namespace util
+}  // namespace views

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace util {
+namespace views {
 
 class TextView;
 
@@ -23,9 +23,6 @@ void visitDisplayedLinesFromEnd(TextView* box,
                                 const std::function<bool(const std::string& line)>& visit);
 
 // Replaces the box's text; CR LF, a lone CR and a lone LF all end a line.
-// A text with a run of many kilobytes that has no chance to break (which
-// the text layout handles in time growing with the square of the run)
-// makes the box wrap anywhere instead of at word boundaries.
 void setBoxText(TextView* box, std::string text);
 
 // Texts from this size on are prepared by setBoxTextInBackground on a
@@ -44,8 +41,13 @@ void setBoxTextInBackground(TextView* box, std::string text, std::function<void(
 // back to the box's thread (whether it was then put in or dropped).
 int backgroundTextsUnfinished();
 
-// Puts `text` above the box's text; the same wrapping rule applies, and
-// once the box wraps anywhere it keeps doing so.
+// Puts the lines of `text` above the box's text.
 void insertBoxTextAtTop(TextView* box, const std::string& text);
 
-}  // namespace util
+// Puts the last `count` lines of `from` above the text of `to`, each row
+// `from` wraps them into showing as a line of its own (see
+// TextView::insertAtTop). The cost follows the number of lines, not their
+// bytes: a large block shares the bytes `from` holds.
+void putLastLinesOnTop(TextView* from, int count, TextView* to);
+
+}  // namespace views

@@ -1,4 +1,4 @@
-#include "util/text_view.h"
+#include "views/text_view/text_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +15,7 @@
 #include <climits>
 #include <cmath>
 
-namespace util {
+namespace views {
 namespace {
 
 // The space around the text, as a plain text box leaves it.
@@ -28,8 +28,9 @@ constexpr std::size_t kLinesKept = 512;
 // own for each small block would cost more than the block's bytes.
 constexpr std::size_t kJoinedPartSize = 64 * 1024;
 
-// Long lines are laid out in stretches of this many 16-bit characters.
-constexpr int kStretch = 16 * 1024;
+// Lines shown at a paint are kept converted up to this many 16-bit
+// characters in all; a box shows far fewer unless a line is very long.
+constexpr qsizetype kShownCharactersKept = 64 * 1024 * 1024;
 
 qreal lineHeightOf(const QFont& font, QPaintDevice* device) {
     return QFontMetricsF(font, device).height();
@@ -49,34 +50,28 @@ TextView::~TextView() = default;
 
 void TextView::setText(LineText text) {
     parts_.clear();
-    if (!text.empty()) parts_.push_back(std::move(text));
-    // The parts gone may leave their addresses to new ones: forget their pieces.
-    pieces_.clear();
+    if (!text.empty()) parts_.push_back(Part{std::move(text), 0, newPartId()});
     anchor_ = caret_ = Point{};
     selecting_ = false;
     textChanged();
 }
 
-void TextView::insertAtTop(LineText text) {
+void TextView::insertAtTop(LineText text, int sourceWidth) {
     if (text.empty()) return;
-    int added = text.lineCount();
-    const bool runsOn = !text.endsWithLineBreak();
-    if (!parts_.empty() &&
-        (runsOn || text.bytes().size() + parts_.front().bytes().size() <= kJoinedPartSize)) {
-        // The two make one part; a last line without a break runs on into
-        // the present first line.
+    const int added = text.lineCount();
+    if (!parts_.empty() && parts_.front().sourceWidth == sourceWidth &&
+        text.bytes().size() + parts_.front().text.bytes().size() <= kJoinedPartSize) {
+        // The two make one part, under a new number: the lines of the old
+        // one moved down.
+        const std::string_view below = parts_.front().text.bytes();
         std::string joined;
-        joined.reserve(text.bytes().size() + parts_.front().bytes().size());
-        joined.append(text.bytes()).append(parts_.front().bytes());
-        parts_.front() = LineText::fromText(std::move(joined));
-        // The part replaced may leave its address to a new one: forget its pieces.
-        pieces_.clear();
-        if (runsOn) {
-            added -= 1;
-            anchor_ = caret_ = Point{};
-        }
+        joined.reserve(text.bytes().size() + 1 + below.size());
+        joined.append(text.bytes());
+        if (!text.endsWithLineBreak()) joined += '\n';
+        joined.append(below);
+        parts_.front() = Part{LineText::fromText(std::move(joined)), sourceWidth, newPartId()};
     } else {
-        parts_.insert(parts_.begin(), std::move(text));
+        parts_.insert(parts_.begin(), Part{std::move(text), sourceWidth, newPartId()});
     }
     if (hasSelection()) {
         anchor_.line += added;
@@ -85,14 +80,41 @@ void TextView::insertAtTop(LineText text) {
     textChanged();
 }
 
+void TextView::visitLinesFromEnd(const std::function<bool(std::string_view)>& visit) const {
+    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) {
+        for (int i = part->text.lineCount() - 1; i >= 0; --i) {
+            if (!visit(part->text.line(i))) return;
+        }
+    }
+}
+
+LineText TextView::lastLines(int count) const {
+    if (count <= 0 || parts_.empty()) return {};
+    if (count <= parts_.back().text.lineCount()) return parts_.back().text.lastLines(count);
+    // Lines from more than one part: joined afresh.
+    std::string joined;
+    int left = count;
+    std::vector<std::string_view> pieces;
+    for (auto part = parts_.rbegin(); part != parts_.rend() && left > 0; ++part) {
+        const int take = std::min(left, part->text.lineCount());
+        pieces.push_back(part->text.lastLines(take).bytes());
+        left -= take;
+    }
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        joined.append(*piece);
+        if (!joined.empty() && joined.back() != '\n' && piece + 1 != pieces.rend()) joined += '\n';
+    }
+    return LineText::fromText(std::move(joined));
+}
+
 void TextView::textChanged() {
     firstLines_.assign(1, 0);
-    for (const LineText& part : parts_) firstLines_.push_back(firstLines_.back() + part.lineCount());
+    for (const Part& part : parts_) firstLines_.push_back(firstLines_.back() + part.text.lineCount());
     lastTop_.reset();
     top_.line = std::min(top_.line, lineCount() - 1);
     if (isVisible()) {
         top_.piece = std::min(top_.piece, piecesOf(top_.line) - 1);
-        top_ = std::min(top_, lastTop());
+        top_ = atEnd_ ? lastTop() : std::min(top_, lastTop());
         updateScrollBar();
     } else {
         top_.piece = 0;  // laid out again once shown
@@ -100,16 +122,9 @@ void TextView::textChanged() {
     viewport()->update();
 }
 
-void TextView::setWordWrapMode(QTextOption::WrapMode mode) {
-    if (mode == wrapMode_) return;
-    wrapMode_ = mode;
-    pieces_.clear();
-    textChanged();
-}
-
 int TextView::lineCount() const {
     // After a last line break the view shows an empty line, as it does when empty.
-    const bool emptyLast = parts_.empty() || parts_.back().endsWithLineBreak();
+    const bool emptyLast = parts_.empty() || parts_.back().text.endsWithLineBreak();
     return firstLines_.back() + (emptyLast ? 1 : 0);
 }
 
@@ -120,11 +135,26 @@ TextView::PartAt TextView::partOf(int index) const {
     return {&parts_[part], index - firstLines_[part]};
 }
 
-QString TextView::lineText(int index) const {
+std::string_view TextView::lineBytes(int index) const {
     const PartAt at = partOf(index);
-    if (!at.part) return {};
-    const std::string_view line = at.part->line(at.line);
+    return at.part ? at.part->text.line(at.line) : std::string_view();
+}
+
+QString TextView::lineText(int index) const {
+    const std::string_view line = lineBytes(index);
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+TextView::LineKey TextView::keyOf(int index) const {
+    const PartAt at = partOf(index);
+    return LineKey{at.part ? at.part->id : 0, at.line};
+}
+
+const QString& TextView::shownLineText(int index) {
+    const LineKey key = keyOf(index);
+    auto found = shownLines_.find(key);
+    if (found == shownLines_.end()) found = shownLines_.emplace(key, lineText(index)).first;
+    return found->second;
 }
 
 void TextView::settleWidth() {
@@ -142,55 +172,34 @@ int TextView::textWidth() const {
     return std::max(1, viewport()->width() - 2 * kMargin);
 }
 
-std::shared_ptr<const std::vector<int>> TextView::pieceStarts(int index) {
+RowGeometry TextView::rowGeometry() const {
+    return RowGeometry{font(), viewport(), textWidth()};
+}
+
+std::shared_ptr<const LineRows> TextView::rowsOf(int index) {
     if (piecesWidth_ != textWidth()) {
         pieces_.clear();
         piecesWidth_ = textWidth();
     }
     const PartAt at = partOf(index);
-    const LineKey key{at.part ? at.part->identity() : nullptr, at.line};
+    const LineKey key{at.part ? at.part->id : 0, at.line};
     if (const auto found = pieces_.find(key); found != pieces_.end()) return found->second;
 
-    auto starts = std::make_shared<std::vector<int>>();
-    const QString text = lineText(index);
-    // A long line is laid out a stretch at a time: the layout of a whole
-    // megabyte at once takes more time and much more memory. A stretch's
-    // last two pieces may end where they do only because the stretch ends
-    // there; the next stretch begins with them again.
-    QTextOption option;
-    option.setWrapMode(wrapMode_);
-    // Where the pieces of the text from `from` on, `length` characters of it, begin.
-    const auto layOut = [&](int from, int length) {
-        std::vector<int> found;
-        QTextLayout layout(text.mid(from, length), font(), viewport());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(piecesWidth_);
-            found.push_back(from + line.textStart());
-        }
-        layout.endLayout();
-        return found;
-    };
-    const auto size = static_cast<int>(text.size());
-    for (int from = 0; from < size;) {
-        int length = std::min(size - from, kStretch);
-        const bool last = from + length == size;
-        if (!last && text.at(from + length - 1).isHighSurrogate()) --length;
-        std::vector<int> found = layOut(from, length);
-        if (last || found.size() < 3) {  // a stretch that wide pieces fill is laid out whole
-            if (!last) found = layOut(from, -1);
-            starts->insert(starts->end(), found.begin(), found.end());
-            break;
-        }
-        starts->insert(starts->end(), found.begin(), found.end() - 2);
-        from = found[found.size() - 2];
-    }
-    if (starts->empty()) starts->push_back(0);
+    const auto converted = shownLines_.find(key);
+    const QString text = converted != shownLines_.end() ? converted->second : lineText(index);
+    const int sourceWidth = at.part ? at.part->sourceWidth : 0;
+    auto rows = std::make_shared<const LineRows>(sourceWidth > 0
+                                                     ? layOutRowsOf(text, sourceWidth, rowGeometry())
+                                                     : layOutLine(text, rowGeometry()));
     ++linesLaidOut_;
     if (pieces_.size() >= kLinesKept) pieces_.clear();
-    pieces_.emplace(key, starts);
-    return starts;
+    pieces_.emplace(key, rows);
+    return rows;
+}
+
+std::shared_ptr<const std::vector<int>> TextView::pieceStarts(int index) {
+    std::shared_ptr<const LineRows> rows = rowsOf(index);
+    return std::shared_ptr<const std::vector<int>>(rows, &rows->starts);
 }
 
 QString TextView::toPlainText() const {
@@ -283,19 +292,28 @@ TextView::Row TextView::lastTop() {
     return *lastTop_;
 }
 
-void TextView::scrollToRow(Row row) {
+void TextView::setTop(Row row) {
     top_ = std::clamp(row, Row{}, lastTop());
-    atEnd_ = top_ == lastTop();
     updateScrollBar();
     viewport()->update();
 }
 
+// Scrolled to a row. Scrolled to the last page of a text longer than the
+// box, the view follows the end from now on; a text that fits shows its
+// top and bottom at once and goes on showing its top.
+void TextView::scrollToRow(Row row) {
+    setTop(row);
+    atEnd_ = top_ == lastTop() && top_ != Row{};
+}
+
 void TextView::scrollToTop() {
-    scrollToRow(Row{});
+    setTop(Row{});
+    atEnd_ = false;
 }
 
 void TextView::scrollToEnd() {
-    scrollToRow(lastTop());
+    setTop(lastTop());
+    atEnd_ = true;
 }
 
 // The scroll bar counts lines of the text; at its end the last row shows
@@ -316,7 +334,7 @@ void TextView::scrollContentsBy(int, int) {
     if (settingScrollBar_) return;
     // Moved by the user: the line at the bar's place goes to the top.
     top_ = std::min(Row{verticalScrollBar()->value(), 0}, lastTop());
-    atEnd_ = top_ == lastTop();
+    atEnd_ = top_ == lastTop() && top_ != Row{};
     viewport()->update();
 }
 
@@ -325,19 +343,6 @@ QStringView TextView::pieceOf(const QString& line, const std::vector<int>& start
     const int start = starts[at];
     const int end = at + 1 < starts.size() ? starts[at + 1] : static_cast<int>(line.size());
     return QStringView(line).mid(start, end - start);
-}
-
-void TextView::layOutPiece(QTextLayout& layout, const QString& line,
-                           const std::vector<int>& starts, int piece) const {
-    layout.setText(pieceOf(line, starts, piece).toString());
-    layout.setFont(font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine row = layout.createLine();
-    row.setLineWidth(INT_MAX / 4);
-    layout.endLayout();
 }
 
 void TextView::paintEvent(QPaintEvent*) {
@@ -349,18 +354,22 @@ void TextView::paintEvent(QPaintEvent*) {
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
 
+    // The lines shown now stay converted until the next paint; others go.
+    std::unordered_map<LineKey, QString, LineKeyHash> shown;
+    qsizetype shownCharacters = 0;
+    const RowGeometry geometry = rowGeometry();
     const qreal height = lineHeightOf(font(), viewport());
     qreal y = topMargin();
     const int lines = lineCount();
     for (Row row = top_; row.line < lines && y < viewport()->height(); row = Row{row.line + 1, 0}) {
-        const QString line = lineText(row.line);
-        const auto starts = pieceStarts(row.line);
-        for (; row.piece < static_cast<int>(starts->size()) && y < viewport()->height(); ++row.piece) {
+        const QString& line = shownLineText(row.line);
+        const auto rows = rowsOf(row.line);
+        for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
             QTextLayout layout(QString(), font(), viewport());
-            layOutPiece(layout, line, *starts, row.piece);
+            layOutRow(layout, line, *rows, row.piece, geometry);
             QList<QTextLayout::FormatRange> selections;
             if (hasSelection() && from.line <= row.line && row.line <= to.line) {
-                const int start = (*starts)[static_cast<std::size_t>(row.piece)];
+                const int start = rows->starts[static_cast<std::size_t>(row.piece)];
                 const int length = static_cast<int>(layout.text().size());
                 const int a = std::max(row.line == from.line ? from.column - start : 0, 0);
                 const int b = std::min(row.line == to.line ? to.column - start : length, length);
@@ -369,7 +378,12 @@ void TextView::paintEvent(QPaintEvent*) {
             layout.draw(&painter, QPointF(kMargin, y), selections);
             y += height;
         }
+        if (shownCharacters + line.size() <= kShownCharactersKept) {
+            shownCharacters += line.size();
+            shown.emplace(keyOf(row.line), line);
+        }
     }
+    shownLines_ = std::move(shown);
 }
 
 QStringList TextView::piecesInView() {
@@ -378,11 +392,11 @@ QStringList TextView::piecesInView() {
     qreal y = topMargin();
     const int lines = lineCount();
     for (Row row = top_; row.line < lines; row = Row{row.line + 1, 0}) {
-        const QString line = lineText(row.line);
-        const auto starts = pieceStarts(row.line);
-        for (; row.piece < static_cast<int>(starts->size()); ++row.piece) {
+        const QString& line = shownLineText(row.line);
+        const auto rows = rowsOf(row.line);
+        for (; row.piece < rows->count(); ++row.piece) {
             if (y + height > viewport()->height()) return pieces;
-            pieces << pieceOf(line, *starts, row.piece).toString();
+            pieces << rows->row(line, row.piece).toString();
             y += height;
         }
     }
@@ -391,9 +405,9 @@ QStringList TextView::piecesInView() {
 
 TextView::Point TextView::pointAt(QPoint position) {
     const qreal height = lineHeightOf(font(), viewport());
-    const int rows = std::max(0, static_cast<int>(std::floor((position.y() - topMargin()) / height)));
+    const int below = std::max(0, static_cast<int>(std::floor((position.y() - topMargin()) / height)));
     Row row = top_;
-    for (int k = 0; k < rows; ++k) {
+    for (int k = 0; k < below; ++k) {
         const Row next = moved(row, 1);
         if (next == row) {  // below the last row: the end of the text
             const int last = lineCount() - 1;
@@ -401,23 +415,23 @@ TextView::Point TextView::pointAt(QPoint position) {
         }
         row = next;
     }
-    const QString line = lineText(row.line);
-    const auto starts = pieceStarts(row.line);
+    const QString& line = shownLineText(row.line);
+    const auto rows = rowsOf(row.line);
     QTextLayout layout(QString(), font(), viewport());
-    layOutPiece(layout, line, *starts, row.piece);
+    layOutRow(layout, line, *rows, row.piece, rowGeometry());
     const int column = layout.lineAt(0).xToCursor(position.x() - kMargin);
-    return Point{row.line, (*starts)[static_cast<std::size_t>(row.piece)] + column};
+    return Point{row.line, rows->starts[static_cast<std::size_t>(row.piece)] + column};
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     lastTop_.reset();
-    if (isVisible()) scrollToRow(atEnd_ ? lastTop() : top_);
+    if (isVisible()) setTop(atEnd_ ? lastTop() : top_);
 }
 
 void TextView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    scrollToRow(atEnd_ ? lastTop() : top_);
+    setTop(atEnd_ ? lastTop() : top_);
 }
 
 void TextView::changeEvent(QEvent* event) {
@@ -482,7 +496,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // The word under the pointer: the run of characters other than spaces.
     const Point at = pointAt(event->position().toPoint());
-    const QString line = lineText(at.line);
+    const QString& line = shownLineText(at.line);
     int start = std::min(at.column, static_cast<int>(line.size()));
     int end = start;
     while (start > 0 && !line.at(start - 1).isSpace()) --start;
@@ -512,4 +526,4 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-}  // namespace util
+}  // namespace views

@@ -1,26 +1,29 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QTextOption>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "util/line_text.h"
+#include "views/text_view/line_layout.h"
+#include "views/text_view/line_text.h"
 
 class QTextLayout;
 
-namespace util {
+namespace views {
 
 // A read-only text box for texts of many megabytes. It holds the text's
 // bytes once, as given (see LineText), and lays out only the lines it
-// shows or is asked about, each wrapped at the box's width; nothing is kept
-// per line but the line's start. It scrolls by displayed line (the scroll
-// bar moves by whole lines of the text), selects with the mouse, and copies
-// with Ctrl+C; Ctrl+A selects everything.
+// shows or is asked about, each wrapped at the box's width as the toolkit's
+// own text widgets wrap (see LineRows); nothing is kept per line but the
+// line's start. It scrolls by displayed line (the scroll bar moves by whole
+// lines of the text), selects with the mouse, and copies with Ctrl+C;
+// Ctrl+A selects everything.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -30,24 +33,37 @@ public:
     // Replaces the whole text. The selection goes; the view stays where it
     // was, as far as the new text reaches.
     void setText(LineText text);
-    // Puts `text` above the present text. A text that does not end with a
-    // line break continues on the present first line.
-    void insertAtTop(LineText text);
+    // Puts the lines of `text` above the present text; its last line ends
+    // there, with or without a line break. With a `sourceWidth`, the lines
+    // show as another box of that width wrapped them, each of its rows a
+    // line, broken again only where a row is wider than this box.
+    void insertAtTop(LineText text, int sourceWidth = 0);
 
-    // How lines too wide for the box are broken.
-    QTextOption::WrapMode wordWrapMode() const { return wrapMode_; }
-    void setWordWrapMode(QTextOption::WrapMode mode);
+    // Counts the texts given to the view: a text prepared in the background
+    // is put in only if no later one was given meanwhile.
+    std::uint64_t newTextGeneration() { return ++textGeneration_; }
+    std::uint64_t textGeneration() const { return textGeneration_; }
+
+    // The lines of the text, last first, until `visit` returns false.
+    void visitLinesFromEnd(const std::function<bool(std::string_view line)>& visit) const;
+    // The last `count` lines of the text.
+    LineText lastLines(int count) const;
 
     // The lines of the text, the empty line after a last line break
     // included (an empty view shows one empty line).
     int lineCount() const;
     // Line `index` as shown: bytes that are not UTF-8 show as U+FFFD.
     QString lineText(int index) const;
+    // Line `index` as held, in UTF-8 without its line break.
+    std::string_view lineBytes(int index) const;
     // Where the displayed pieces of line `index` begin, in the 16-bit
     // characters of lineText, laid out at the box's present width.
     std::shared_ptr<const std::vector<int>> pieceStarts(int index);
     // Piece `piece` of `line`, whose pieces begin at `starts`.
     static QStringView pieceOf(const QString& line, const std::vector<int>& starts, int piece);
+
+    // The width a row of text may take.
+    int textWidth() const;
 
     QString toPlainText() const;
     QString selectedText() const;
@@ -57,7 +73,9 @@ public:
     void copy() const;
 
     void scrollToTop();
-    // Brings the last lines into view, the very last at the bottom.
+    // Brings the last lines into view, the very last at the bottom, and
+    // keeps them there as the text changes or the box is shown again,
+    // until the view is scrolled elsewhere.
     void scrollToEnd();
     // The displayed pieces the box shows at present, top to bottom.
     QStringList piecesInView();
@@ -97,15 +115,26 @@ private:
         int piece = 0;
         auto operator<=>(const Row&) const = default;
     };
-    // The parts the text is made of, top to bottom, and the line each begins at.
+    // The parts the text is made of, top to bottom. Each has a number of its
+    // own for the keeping of laid-out lines.
+    struct Part {
+        LineText text;
+        int sourceWidth = 0;
+        std::uint64_t id = 0;
+    };
+    // A line of the text: its part and its line in that part.
     struct PartAt {
-        const LineText* part;
-        int line;  // within the part
+        const Part* part;
+        int line;
     };
 
     PartAt partOf(int index) const;
+    std::uint64_t newPartId() { return ++partsMade_; }
     void textChanged();
-    int textWidth() const;
+    RowGeometry rowGeometry() const;
+    std::shared_ptr<const LineRows> rowsOf(int index);
+    // Line `index` as lineText gives it, kept while the line is in view.
+    const QString& shownLineText(int index);
     int rowsPerPage() const;
     qreal topMargin() const;
     int piecesOf(int line) { return static_cast<int>(pieceStarts(line)->size()); }
@@ -114,34 +143,38 @@ private:
     void scrollToRow(Row row);
     void scrollByRows(int rows) { scrollToRow(moved(top_, rows)); }
     void updateScrollBar();
+    void setTop(Row row);
     Point pointAt(QPoint position);
-    void layOutPiece(QTextLayout& layout, const QString& line, const std::vector<int>& starts,
-                     int piece) const;
 
-    std::vector<LineText> parts_;
+    std::vector<Part> parts_;
+    std::uint64_t partsMade_ = 0;
+    std::uint64_t textGeneration_ = 0;
     std::vector<int> firstLines_;  // the line each part begins at, then the total
-    QTextOption::WrapMode wrapMode_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
-    // Pieces of the lines laid out lately, by part and line in it: they
-    // stay right while parts are put above. Emptied when the width, the
-    // font or the wrapping changes.
+    // Rows of the lines laid out lately, by part and line in it: they stay
+    // right while parts are put above. Emptied when the width or the font
+    // changes.
     struct LineKey {
-        const void* part;
+        std::uint64_t part;
         int line;
         bool operator==(const LineKey&) const = default;
     };
     struct LineKeyHash {
         std::size_t operator()(const LineKey& k) const {
-            return std::hash<const void*>()(k.part) ^ (std::hash<int>()(k.line) * 0x9E3779B97F4A7C15ull);
+            return std::hash<std::uint64_t>()(k.part) ^ (std::hash<int>()(k.line) * 0x9E3779B97F4A7C15ull);
         }
     };
-    std::unordered_map<LineKey, std::shared_ptr<const std::vector<int>>, LineKeyHash> pieces_;
+    LineKey keyOf(int index) const;
+    std::unordered_map<LineKey, std::shared_ptr<const LineRows>, LineKeyHash> pieces_;
     int piecesWidth_ = -1;
     std::uint64_t linesLaidOut_ = 0;
+    // The text of the lines shown at the last paint, converted once.
+    std::unordered_map<LineKey, QString, LineKeyHash> shownLines_;
 
     Row top_;
     std::optional<Row> lastTop_;  // known until the text or the layout changes
-    // Shown down to the last row: a new width or showing keeps it so.
+    // Put at the end by scrollToEnd or by the user scrolling there: a new
+    // text, a new width or showing keeps it so.
     bool atEnd_ = false;
     bool settingScrollBar_ = false;
     int wheelRemainder_ = 0;
@@ -151,4 +184,4 @@ private:
     bool selecting_ = false;
 };
 
-}  // namespace util
+}  // namespace views

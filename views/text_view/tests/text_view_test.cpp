@@ -1,4 +1,4 @@
-#include "util/text_view.h"
+#include "views/text_view/text_view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <QTextLayout>
 #include <string>
 
-#include "util/text_box_lines.h"
+#include "views/text_view/text_box_lines.h"
 
 namespace {
 
 // A shown box of the main window's size holding `text`.
 struct ShownBox {
-    util::TextView view;
+    views::TextView view;
     explicit ShownBox(const std::string& text) {
         view.resize(400, 171);
-        util::setBoxText(&view, text);
+        views::setBoxText(&view, text);
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
@@ -31,22 +31,22 @@ std::string numberedLines(int count) {
     return text;
 }
 
-TEST(TextView, BlocksPutOnTopStayInOrderAndAnUnendedOneRunsOnIntoTheNext) {
-    util::TextView box;
+TEST(TextView, BlocksPutOnTopStayInOrderEachEndingItsLastLine) {
+    views::TextView box;
     box.resize(400, 171);
-    util::insertBoxTextAtTop(&box, "first\n");
-    util::insertBoxTextAtTop(&box, "");
-    util::insertBoxTextAtTop(&box, "second\nline\n");
+    views::insertBoxTextAtTop(&box, "first\n");
+    views::insertBoxTextAtTop(&box, "");
+    views::insertBoxTextAtTop(&box, "second\nline\n");
     EXPECT_EQ(box.toPlainText(), "second\nline\nfirst\n");
-    util::insertBoxTextAtTop(&box, "third, ");  // as the same text at once would read
-    EXPECT_EQ(box.toPlainText(), "third, second\nline\nfirst\n");
-    EXPECT_EQ(util::displayedLineCount(&box), 3);
-    EXPECT_EQ(util::displayedLine(&box, 2), "first");
+    views::insertBoxTextAtTop(&box, "third, ");  // a block without a last line break
+    EXPECT_EQ(box.toPlainText(), "third, \nsecond\nline\nfirst\n");
+    EXPECT_EQ(views::displayedLineCount(&box), 4);
+    EXPECT_EQ(views::displayedLine(&box, 3), "first");
 
     // A selection keeps to its text when lines come above it.
     box.selectAll();
-    util::insertBoxTextAtTop(&box, "fourth\n");
-    EXPECT_EQ(box.selectedText(), "third, second\nline\nfirst\n");
+    views::insertBoxTextAtTop(&box, "fourth\n");
+    EXPECT_EQ(box.selectedText(), "third, \nsecond\nline\nfirst\n");
 }
 
 TEST(TextView, SelectAllAndCopyGiveTheTextWithLineFeedsAndBadBytesReplaced) {
@@ -85,7 +85,7 @@ TEST(TextView, KeysWheelAndScrollBarMoveTheShownRows) {
     EXPECT_EQ(box.top(), first[0]);
     QTest::keyClick(&box.view, Qt::Key_PageDown);
     // The page shown was left whole: the first row below it comes to the top.
-    EXPECT_EQ(box.top().toStdString(), util::displayedLine(&box.view, static_cast<int>(first.size())));
+    EXPECT_EQ(box.top().toStdString(), views::displayedLine(&box.view, static_cast<int>(first.size())));
     QTest::keyClick(&box.view, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(box.view.piecesInView().back(), "the end");
     QTest::keyClick(&box.view, Qt::Key_Down);  // nothing lies past the end
@@ -113,14 +113,14 @@ TEST(TextView, ALongLineBreaksAsIfLaidOutWhole) {
     std::string letters;
     for (int i = 0; i < 100 * 1024; ++i) letters += static_cast<char>('a' + i % 26);
     for (const std::string& line : {words, letters}) {
-        util::TextView box;
+        views::TextView box;
         box.resize(400, 171);
-        util::setBoxText(&box, line);
+        views::setBoxText(&box, line);
         box.settleWidth();
         const QString text = QString::fromStdString(line);
         QTextLayout whole(text, box.font(), box.viewport());
         QTextOption option;
-        option.setWrapMode(box.wordWrapMode());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         whole.setTextOption(option);
         std::vector<int> expected;
         whole.beginLayout();

@@ -1,4 +1,4 @@
-#include "util/text_box_lines.h"
+#include "views/text_view/text_box_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "util/text_view.h"
+#include "views/text_view/text_view.h"
 
 namespace {
 
 // A box like the program's: wraps at its width, read-only.
 struct Box {
-    util::TextView edit;
+    views::TextView edit;
     explicit Box(int width = 400) { edit.resize(width, 171); }
     std::vector<std::string> lines() {
         std::vector<std::string> out;
-        for (int i = 0; i < util::displayedLineCount(&edit); ++i) {
-            out.push_back(util::displayedLine(&edit, i));
+        for (int i = 0; i < views::displayedLineCount(&edit); ++i) {
+            out.push_back(views::displayedLine(&edit, i));
         }
         return out;
     }
     std::vector<std::string> linesFromEnd() {
         std::vector<std::string> out;
-        util::visitDisplayedLinesFromEnd(&edit, [&](const std::string& l) {
+        views::visitDisplayedLinesFromEnd(&edit, [&](const std::string& l) {
             out.push_back(l);
             return true;
         });
@@ -44,7 +44,7 @@ TEST(DisplayedLines, CountAndReadLinesAsStored) {
     };
     for (const auto& [text, lines] : cases) {
         Box box;
-        util::setBoxText(&box.edit, text);
+        views::setBoxText(&box.edit, text);
         EXPECT_EQ(box.lines(), lines);
         Lines reversed(lines.rbegin(), lines.rend());
         EXPECT_EQ(box.linesFromEnd(), reversed);
@@ -70,9 +70,9 @@ TEST(SetBoxText, AGrowingTextReadsAsIfSetAfresh) {
     };
     Box growing;
     for (const std::string& text : steps) {
-        util::setBoxText(&growing.edit, text);
+        views::setBoxText(&growing.edit, text);
         Box fresh;
-        util::setBoxText(&fresh.edit, text);
+        views::setBoxText(&fresh.edit, text);
         EXPECT_EQ(growing.edit.toPlainText(), fresh.edit.toPlainText()) << text;
         EXPECT_EQ(growing.lines(), fresh.lines()) << text;
     }
@@ -93,9 +93,9 @@ TEST(SetBoxText, AnOlderEditAndANewBlockAtOnceReadAsIfSetAfresh) {
     for (const auto& run : runs) {
         Box growing;
         for (const std::string& text : run) {
-            util::setBoxText(&growing.edit, text);
+            views::setBoxText(&growing.edit, text);
             Box fresh;
-            util::setBoxText(&fresh.edit, text);
+            views::setBoxText(&fresh.edit, text);
             EXPECT_EQ(growing.edit.toPlainText(), fresh.edit.toPlainText()) << text.substr(0, 30);
             EXPECT_EQ(growing.linesFromEnd(), fresh.linesFromEnd()) << text.substr(0, 30);
         }
@@ -107,7 +107,7 @@ TEST(DisplayedLines, AWrappedLineCountsAsItsPieces) {
     const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
     std::string longLine;
     for (int i = 0; i < 6; ++i) longLine += words;
-    util::setBoxText(&box.edit, "short\r\n" + longLine + "\r\nend");
+    views::setBoxText(&box.edit, "short\r\n" + longLine + "\r\nend");
     const auto lines = box.lines();
     ASSERT_GT(lines.size(), 4u) << "the long line was not wrapped";
     EXPECT_EQ(lines.front(), "short");
@@ -118,7 +118,7 @@ TEST(DisplayedLines, AWrappedLineCountsAsItsPieces) {
 
     // A word longer than the width is broken inside the word.
     Box narrow(120);
-    util::setBoxText(&narrow.edit, std::string(200, 'x'));
+    views::setBoxText(&narrow.edit, std::string(200, 'x'));
     EXPECT_GT(narrow.lines().size(), 2u);
 }
 
@@ -128,9 +128,9 @@ TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
     for (int i = 0; i < 200000; ++i)
         text += "an older line that is long enough to be wrapped twice maybe\r\n";
     text += "_____\r\nnewest";
-    util::setBoxText(&box.edit, text);
+    views::setBoxText(&box.edit, text);
     std::vector<std::string> seen;
-    util::visitDisplayedLinesFromEnd(&box.edit, [&](const std::string& l) {
+    views::visitDisplayedLinesFromEnd(&box.edit, [&](const std::string& l) {
         seen.push_back(l);
         return seen.size() < 2;
     });
@@ -139,29 +139,36 @@ TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
     EXPECT_LT(box.edit.linesLaidOut(), 100u);
 }
 
-// A run without a chance to break is wrapped anywhere (the word-boundary
-// search would take time growing with the square of its length); other
-// texts keep breaking at word boundaries. Either way the pieces read back
-// join to the line.
-TEST(DisplayedLines, ALongRunWithoutBreaksWrapsAnywhereAndReadsBackWhole) {
+// A word wider than the box is broken inside itself; every other break,
+// on its line and on the others, falls at a word boundary, as the toolkit's
+// own text box breaks them. The rows read back join to the line.
+TEST(DisplayedLines, ALongWordBreaksOnlyItselfAndTheOtherLinesBreakAtWords) {
     std::string unbroken;
     for (int i = 0; i < 64 * 1024; ++i) unbroken += static_cast<char>('a' + i % 26);
     const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
-    const std::pair<std::string, QTextOption::WrapMode> cases[] = {
-        {words + words + words, QTextOption::WrapAtWordBoundaryOrAnywhere},
-        {unbroken, QTextOption::WrapAnywhere},
-        {words + unbroken + words, QTextOption::WrapAnywhere},
-    };
-    for (const auto& [line, mode] : cases) {
-        Box box;
-        util::setBoxText(&box.edit, "_____\r\n" + line);
-        EXPECT_EQ(box.edit.wordWrapMode(), mode) << line.substr(0, 20);
+    const std::string lines[] = {words + words + words, unbroken, words + unbroken + " " + words};
+    Box box;
+    std::string text = "_____\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
+    views::setBoxText(&box.edit, text);
+    box.edit.settleWidth();
+    for (int i = 0; i < 3; ++i) {
+        const std::string& line = lines[i];
+        const QString shown = box.edit.lineText(i + 1);
+        const auto starts = box.edit.pieceStarts(i + 1);
+        EXPECT_GT(starts->size(), 1u) << "line " << i << " is not wrapped";
         std::string joined;
-        util::visitDisplayedLinesFromEnd(&box.edit, [&](const std::string& piece) {
-            if (piece == "_____") return false;
-            joined.insert(0, piece);
-            return true;
-        });
+        for (std::size_t r = 0; r < starts->size(); ++r) {
+            joined += views::TextView::pieceOf(shown, *starts, static_cast<int>(r)).toString().toStdString();
+            if (r == 0) continue;
+            const auto at = static_cast<std::size_t>((*starts)[r]);
+            const bool atWord = line[at - 1] == ' ';
+            const bool insideTheRun = line[at - 1] != ' ' && line[at] != ' ' &&
+                                      line.find(unbroken.substr(0, 26)) != std::string::npos &&
+                                      at > line.find(unbroken.substr(0, 26)) &&
+                                      at < line.find(unbroken.substr(0, 26)) + unbroken.size();
+            EXPECT_TRUE(atWord || insideTheRun) << "line " << i << " breaks mid-word at " << at;
+        }
         EXPECT_EQ(joined, line);
     }
 }
@@ -182,52 +189,44 @@ std::string history(std::size_t bytes, const std::string& first = "first") {
 }
 
 // Gives the box a text in the background and waits until it is shown.
-void setAndWait(util::TextView* box, std::string text) {
+void setAndWait(views::TextView* box, std::string text) {
     bool shown = false;
-    util::setBoxTextInBackground(box, std::move(text), [&] { shown = true; });
+    views::setBoxTextInBackground(box, std::move(text), [&] { shown = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 20000));
 }
 
 TEST(SetBoxTextInBackground, ReadsAsIfSetOnTheSpotWhetherRebuiltOrGrown) {
-    const std::string big = history(util::kBackgroundFrom + 1000);
+    const std::string big = history(views::kBackgroundFrom + 1000);
     const std::vector<std::string> steps = {
         big,                                   // first: a new document
         big + "_____ newer\r\nλ line\r",       // grows
         big + "_____ newer\r\nλ line\r\nmore",  // grows across the lone CR
         "_____ FIRST" + big.substr(11) + "_____ newer\r\nλ line\r\nmore",  // an older line edited
-        history(util::kBackgroundFrom + 5000, "edited") + "_____\r\nlast",  // rebuilt
+        history(views::kBackgroundFrom + 5000, "edited") + "_____\r\nlast",  // rebuilt
         "_____\r\nshort",                      // a short text is put in at once
     };
     Box background;
     for (const std::string& text : steps) {
         setAndWait(&background.edit, text);
         Box onTheSpot;
-        util::setBoxText(&onTheSpot.edit, text);
+        views::setBoxText(&onTheSpot.edit, text);
         EXPECT_EQ(background.edit.toPlainText(), onTheSpot.edit.toPlainText())
             << text.substr(0, 20) << " of " << text.size();
         EXPECT_EQ(background.linesFromEnd(), onTheSpot.linesFromEnd());
-        EXPECT_EQ(background.edit.wordWrapMode(), onTheSpot.edit.wordWrapMode());
     }
-}
-
-TEST(SetBoxTextInBackground, ALongRunWrapsAnywhereInTheNewDocumentToo) {
-    Box background;
-    setAndWait(&background.edit, "_____\r\n" + std::string(util::kBackgroundFrom, 'x'));
-    EXPECT_EQ(background.edit.wordWrapMode(), QTextOption::WrapAnywhere);
-    EXPECT_GT(background.linesFromEnd().size(), 100u);
 }
 
 TEST(SetBoxTextInBackground, ALaterTextReplacesOneStillBeingPrepared) {
     Box box;
     bool firstShown = false;
     const std::string before = box.edit.toPlainText().toStdString();
-    util::setBoxTextInBackground(&box.edit, history(util::kBackgroundFrom * 4),
+    views::setBoxTextInBackground(&box.edit, history(views::kBackgroundFrom * 4),
                                  [&] { firstShown = true; });
     EXPECT_EQ(box.edit.toPlainText().toStdString(), before) << "the box waits for the new text";
-    setAndWait(&box.edit, history(util::kBackgroundFrom, "second"));
-    util::setBoxText(&box.edit, "_____\r\nthird");  // given at once: replaces any pending one
+    setAndWait(&box.edit, history(views::kBackgroundFrom, "second"));
+    views::setBoxText(&box.edit, "_____\r\nthird");  // given at once: replaces any pending one
     // Let a first text that is still being made come back, if it would.
-    ASSERT_TRUE(QTest::qWaitFor([] { return util::backgroundTextsUnfinished() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return views::backgroundTextsUnfinished() == 0; }, 20000));
     EXPECT_FALSE(firstShown);
     EXPECT_EQ(box.edit.toPlainText(), "_____\nthird");
 }
@@ -236,10 +235,10 @@ TEST(SetBoxTextInBackground, ABoxGoneMeanwhileIsLeftAlone) {
     bool shown = false;
     {
         Box box;
-        util::setBoxTextInBackground(&box.edit, history(util::kBackgroundFrom),
+        views::setBoxTextInBackground(&box.edit, history(views::kBackgroundFrom),
                                      [&] { shown = true; });
     }
-    ASSERT_TRUE(QTest::qWaitFor([] { return util::backgroundTextsUnfinished() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return views::backgroundTextsUnfinished() == 0; }, 20000));
     EXPECT_FALSE(shown);
 }
 

@@ -1,18 +1,18 @@
-#include "util/scroll_to_end.h"
+#include "views/text_view/scroll_to_end.h"
 
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
 #include <QTest>
 
-#include "util/text_box_lines.h"
-#include "util/text_view.h"
+#include "views/text_view/text_box_lines.h"
+#include "views/text_view/text_view.h"
 
 namespace {
 
 // True when the box shows the text's last line (the empty one after a
 // last line break aside) at the bottom of what it shows.
-bool endInView(util::TextView& box) {
+bool endInView(views::TextView& box) {
     const QStringList shown = box.piecesInView();
     return !shown.isEmpty() && shown.back() == "the end";
 }
@@ -35,16 +35,16 @@ TEST(ScrollToEnd, BringsTheEndIntoViewFromAnyPosition) {
         {"short text", "one\r\nthe end"},
     };
     for (const auto& c : cases) {
-        util::TextView box;
+        views::TextView box;
         box.resize(400, 400);
-        util::setBoxText(&box, c.text);
+        views::setBoxText(&box, c.text);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         box.selectAll();
         const QString selected = box.selectedText();
         for (int start : {0, box.verticalScrollBar()->maximum() / 2}) {
             box.verticalScrollBar()->setValue(start);
-            util::scrollToEnd(&box);
+            views::scrollToEnd(&box);
             QCoreApplication::processEvents();
             EXPECT_TRUE(endInView(box)) << c.name << " from " << start;
         }
@@ -56,12 +56,12 @@ TEST(ScrollToEnd, BringsTheEndIntoViewFromAnyPosition) {
 }
 
 TEST(ScrollToEnd, WorksOnAHiddenBoxBeforeItIsShown) {
-    util::TextView box;
+    views::TextView box;
     box.resize(400, 400);
     std::string text;
     for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
-    util::setBoxText(&box, text + "the end");
-    util::scrollToEnd(&box);
+    views::setBoxText(&box, text + "the end");
+    views::scrollToEnd(&box);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_TRUE(endInView(box));

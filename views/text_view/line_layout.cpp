@@ -1,0 +1,106 @@
+#include "views/text_view/line_layout.h"
+
+#include <QTextLayout>
+#include <algorithm>
+
+namespace views {
+namespace {
+
+// Long lines are laid out in stretches of this many 16-bit characters. The
+// layout's search for a word boundary inside an unbroken run costs time
+// growing with the square of the run's length within a stretch: short
+// stretches keep a run of megabytes as cheap as ordinary text.
+constexpr int kStretch = 4 * 1024;
+
+QTextOption rowOption(Qt::LayoutDirection direction) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
+    return option;
+}
+
+}  // namespace
+
+QStringView LineRows::row(const QString& line, int row) const {
+    const auto at = static_cast<std::size_t>(row);
+    const int start = starts[at];
+    const int end = at + 1 < starts.size() ? starts[at + 1] : static_cast<int>(line.size());
+    return QStringView(line).mid(start, end - start);
+}
+
+LineRows layOutLine(const QString& line, const RowGeometry& geometry) {
+    LineRows rows;
+    rows.direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const QTextOption option = rowOption(rows.direction);
+    // Where the rows of the text from `from` on, `length` characters of it, begin.
+    const auto layOut = [&](int from, int length) {
+        std::vector<int> found;
+        QTextLayout layout(line.mid(from, length), geometry.font, geometry.device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(geometry.width);
+            found.push_back(from + row.textStart());
+        }
+        layout.endLayout();
+        return found;
+    };
+    const auto size = static_cast<int>(line.size());
+    for (int from = 0; from < size;) {
+        int length = std::min(size - from, kStretch);
+        const bool last = from + length == size;
+        if (!last && line.at(from + length - 1).isHighSurrogate()) --length;
+        std::vector<int> found = layOut(from, length);
+        if (last || found.size() < 3) {  // a stretch that wide rows fill is laid out whole
+            if (!last) found = layOut(from, -1);
+            rows.starts.insert(rows.starts.end(), found.begin(), found.end());
+            break;
+        }
+        rows.starts.insert(rows.starts.end(), found.begin(), found.end() - 2);
+        from = found[found.size() - 2];
+    }
+    if (rows.starts.empty()) rows.starts.push_back(0);
+    return rows;
+}
+
+LineRows layOutRowsOf(const QString& line, int sourceWidth, const RowGeometry& geometry) {
+    if (sourceWidth == geometry.width) return layOutLine(line, geometry);
+    RowGeometry source = geometry;
+    source.width = sourceWidth;
+    const LineRows outer = layOutLine(line, source);
+    if (sourceWidth < geometry.width) return outer;  // each row fits as it is
+    LineRows rows;
+    rows.direction = outer.direction;
+    for (int i = 0; i < outer.count(); ++i) {
+        const QString row = outer.row(line, i).toString();
+        const int start = outer.starts[static_cast<std::size_t>(i)];
+        for (int inner : layOutLine(row, geometry).starts) rows.starts.push_back(start + inner);
+    }
+    return rows;
+}
+
+void layOutRow(QTextLayout& layout, const QString& line, const LineRows& rows, int row,
+               const RowGeometry& geometry) {
+    const QStringView text = rows.row(line, row);
+    layout.setText(text.toString());
+    layout.setFont(geometry.font);
+    QTextOption option = rowOption(rows.direction);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine shown = layout.createLine();
+    shown.setLineWidth(geometry.width);
+    layout.endLayout();
+    // A row that ends with the spaces it was broken at lets them hang past
+    // its edge, as a wrapped paragraph does: right to left, the row keeps to
+    // the right edge.
+    qsizetype kept = text.size();
+    while (kept > 0 && text.at(kept - 1).isSpace()) --kept;
+    if (rows.direction == Qt::RightToLeft && kept < text.size() && kept > 0) {
+        const qreal hanging = shown.cursorToX(static_cast<int>(text.size())) -
+                              shown.cursorToX(static_cast<int>(kept));
+        shown.setPosition(QPointF(hanging, 0));
+    }
+}
+
+}  // namespace views

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <Qt>
+#include <vector>
+
+class QPaintDevice;
+class QTextLayout;
+
+namespace views {
+
+// One line of text broken into rows at a width, as the toolkit's own text
+// widgets break a paragraph: at word boundaries, and inside a word only
+// where that word alone is wider than a row. Every row takes the line's
+// direction, found from its first strong character.
+struct LineRows {
+    std::vector<int> starts;  // where each row begins, in 16-bit characters of the line
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    int count() const { return static_cast<int>(starts.size()); }
+    // Row `row` of `line`.
+    QStringView row(const QString& line, int row) const;
+};
+
+// How a line's text is measured: the font as the paint device sees it, and
+// the width of a row.
+struct RowGeometry {
+    QFont font;
+    QPaintDevice* device = nullptr;
+    int width = 1;
+};
+
+// Breaks `line` into rows. A long line is laid out a stretch at a time,
+// each stretch beginning again with the last two rows of the one before, so
+// the rows equal those of one layout of the whole line in far less time and
+// memory; an unbroken run of characters costs the same per character as
+// ordinary words.
+LineRows layOutLine(const QString& line, const RowGeometry& geometry);
+
+// The rows of `line` as another box laid them out at `sourceWidth` (each
+// becoming a line of its own), each broken again at `geometry`'s width where
+// it is wider.
+LineRows layOutRowsOf(const QString& line, int sourceWidth, const RowGeometry& geometry);
+
+// Lays out row `row` of `line` into `layout`, ready to draw at the row's
+// left edge: the row takes its line's direction, and a right-to-left row is
+// aligned to the right of the row's width, its breaking space hanging past
+// the edge as in a wrapped paragraph.
+void layOutRow(QTextLayout& layout, const QString& line, const LineRows& rows, int row,
+               const RowGeometry& geometry);
+
+}  // namespace views

@@ -1,0 +1,69 @@
+#include "views/text_view/line_text.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace views {
+
+LineText LineText::fromText(std::string text) {
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a text of 4 GiB or more");
+    }
+    auto starts = std::make_shared<std::vector<std::uint32_t>>();
+    starts->push_back(0);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            c = '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+        text[out++] = c;
+        if (c == '\n') starts->push_back(static_cast<std::uint32_t>(out));
+    }
+    text.resize(out);
+    starts->shrink_to_fit();
+
+    LineText made;
+    // A last line break ends the last line rather than starting an empty one.
+    made.lineCount_ = static_cast<int>(starts->size()) - (!text.empty() && text.back() == '\n');
+    if (text.empty()) made.lineCount_ = 0;
+    made.end_ = text.size();
+    made.bytes_ = std::make_shared<const std::string>(std::move(text));
+    made.starts_ = std::move(starts);
+    return made;
+}
+
+std::string_view LineText::line(int index) const {
+    const std::vector<std::uint32_t>& s = *starts_;
+    const auto at = static_cast<std::size_t>(firstLine_ + index);
+    const std::size_t from = s[at];
+    const std::size_t to = at + 1 < s.size() ? std::min<std::size_t>(s[at + 1] - 1, end_) : end_;
+    return std::string_view(*bytes_).substr(from, to - from);
+}
+
+LineText LineText::lastLines(int count) const {
+    if (count >= lineCount_) return *this;
+    if (count <= 0) return {};
+    LineText last = *this;
+    last.firstLine_ = firstLine_ + lineCount_ - count;
+    last.lineCount_ = count;
+    last.begin_ = (*starts_)[static_cast<std::size_t>(last.firstLine_)];
+    if (2 * (last.end_ - last.begin_) >= end_ - begin_) return last;
+
+    // A copy of the bytes and of their part of the index, moved to begin at 0.
+    LineText copy;
+    copy.bytes_ = std::make_shared<const std::string>(last.bytes());
+    const auto first = starts_->begin() + last.firstLine_;
+    const auto shift = static_cast<std::uint32_t>(last.begin_);
+    auto starts = std::make_shared<std::vector<std::uint32_t>>();
+    starts->reserve(static_cast<std::size_t>(count) + 1);
+    for (auto at = first; at != starts_->end() && *at <= last.end_; ++at) starts->push_back(*at - shift);
+    copy.starts_ = std::move(starts);
+    copy.lineCount_ = count;
+    copy.end_ = copy.bytes_->size();
+    return copy;
+}
+
+}  // namespace views

@@ -1,0 +1,98 @@
+#include "views/text_view/line_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTextLayout>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 200;
+
+views::RowGeometry geometryOf(const QFont& font) {
+    return views::RowGeometry{font, nullptr, kWidth};
+}
+
+// The toolkit's own layout of a whole paragraph at the row width.
+struct ToolkitParagraph {
+    QTextLayout layout;
+    explicit ToolkitParagraph(const QString& text) : layout(text, QApplication::font()) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
+            row.setLineWidth(kWidth);
+        layout.endLayout();
+    }
+};
+
+// Rows of mixed direction break where the toolkit breaks the paragraph, and
+// every character of a row stands where the toolkit draws it: a row that
+// begins with a Latin word in a right-to-left paragraph stays right to left,
+// aligned to the right edge.
+TEST(LineLayout, RowsOfMixedDirectionStandWhereTheToolkitPutsThem) {
+    const QString cases[] = {
+        QString::fromUtf8("מילים עוד Latin words inside מילים עוד מילים עוד מילים ועוד מילים רבות"),
+        QString::fromUtf8("كلمات عربية ثم Latin words here ثم كلمات عربية أخرى كثيرة جدا هنا"),
+        QString::fromUtf8("Latin first then עברית באמצע and Latin again with more words after"),
+    };
+    const QFont font = QApplication::font();
+    for (const QString& text : cases) {
+        ToolkitParagraph toolkit(text);
+        const views::LineRows rows = views::layOutLine(text, geometryOf(font));
+        ASSERT_EQ(rows.count(), toolkit.layout.lineCount()) << text.toStdString();
+        EXPECT_GT(rows.count(), 1) << "not wrapped: " << text.toStdString();
+        for (int r = 0; r < rows.count(); ++r) {
+            const QTextLine expected = toolkit.layout.lineAt(r);
+            ASSERT_EQ(rows.starts[static_cast<std::size_t>(r)], expected.textStart());
+            QTextLayout row(QString(), font);
+            views::layOutRow(row, text, rows, r, geometryOf(font));
+            const QTextLine shown = row.lineAt(0);
+            for (int c = 0; c < expected.textLength(); ++c) {
+                // Characters of the row that are drawn (a breaking space hangs past the edge).
+                if (text.at(expected.textStart() + c).isSpace()) continue;
+                EXPECT_NEAR(shown.cursorToX(c), expected.cursorToX(expected.textStart() + c), 1.0)
+                    << text.toStdString() << " row " << r << " character " << c;
+            }
+        }
+    }
+}
+
+// A row of a right-to-left line read alone would be left to right; it takes
+// its line's direction.
+TEST(LineLayout, EveryRowTakesItsLinesDirection) {
+    const QString rtl = QString::fromUtf8("שלום עולם Latin Latin Latin Latin Latin Latin Latin Latin");
+    const views::LineRows rows = views::layOutLine(rtl, geometryOf(QApplication::font()));
+    EXPECT_EQ(rows.direction, Qt::RightToLeft);
+    ASSERT_GT(rows.count(), 1);
+    EXPECT_TRUE(rows.row(rtl, rows.count() - 1).startsWith(u"Latin"));
+    EXPECT_EQ(views::layOutLine("abc אבג", geometryOf(QApplication::font())).direction,
+              Qt::LeftToRight);
+}
+
+// Rows another box made at its width reach this box as lines of their own,
+// broken again only where this box is narrower.
+TEST(LineLayout, RowsOfAnotherWidthAreKeptAndBrokenAgainOnlyWhereTooWide) {
+    QString line;
+    for (int i = 0; i < 30; ++i) line += QString("word%1 ").arg(i);
+    const QFont font = QApplication::font();
+    views::RowGeometry wide = geometryOf(font);
+    wide.width = 2 * kWidth;
+    const views::LineRows atWide = views::layOutLine(line, wide);
+    const views::LineRows atNarrow = views::layOutLine(line, geometryOf(font));
+
+    // Narrower source: its rows as they are.
+    EXPECT_EQ(views::layOutRowsOf(line, kWidth, wide).starts, atNarrow.starts);
+    // Wider source: every row of it starts a row here, and each is broken again.
+    const views::LineRows again = views::layOutRowsOf(line, 2 * kWidth, geometryOf(font));
+    for (int start : atWide.starts) {
+        EXPECT_NE(std::find(again.starts.begin(), again.starts.end(), start), again.starts.end());
+    }
+    EXPECT_GT(again.count(), atWide.count());
+    EXPECT_EQ(views::layOutRowsOf(line, kWidth, geometryOf(font)).starts, atNarrow.starts);
+}
+
+}  // namespace
