@@ -1,6 +1,8 @@
 // User-interface time of one alert (from a changed response's arrival until
 // the event loop has nothing left to do for it) and of opening the message
-// list, for responses of several sizes and shapes. "UI" is the CPU time of
+// list, for responses of several sizes and shapes (shape 0: small blocks,
+// 1: one block of short lines, 2: one line without a break, 3: one block of
+// tiny lines). "UI" is the CPU time of
 // the user-interface thread; the process's CPU time, other threads included,
 // is printed beside it. CPU time, not wall time: the machines that run this
 // are shared.
@@ -80,6 +82,41 @@ void BM_AlertOneLongLine(benchmark::State& state) {
     labelGoal(state, process, state.range(0) == 1 << 20 ? "UI goal at 1 MiB: at most 300 ms" : "");
 }
 
+// A history of one shape, `bytes` long, its newest block last.
+std::string shapedHistory(std::size_t bytes, int shape) {
+    std::string text = "_____ first\r\nAn older message.\r\n_____ newest\r\n";
+    switch (shape) {
+    case 0:  // small blocks
+        return bench::messageHistory(bytes);
+    case 1:  // one block of 80-byte lines
+        while (text.size() < bytes) {
+            text += "A line of the newest block, one of many in it, eighty bytes long with its end\r\n";
+        }
+        return text;
+    case 2:  // one line without a break
+        for (std::size_t i = 0; text.size() < bytes; ++i) text += static_cast<char>('a' + i % 26);
+        return text;
+    default:  // one block of tiny lines
+        while (text.size() < bytes) text += "ab\r\n";
+        return text;
+    }
+}
+
+// UI time of an alert whose text has the given shape and size, the window
+// shown: what the user waits for, since the window answers nothing meanwhile.
+void BM_AlertShape(benchmark::State& state) {
+    bench::Windows& w = windows();
+    const std::string text = shapedHistory(static_cast<std::size_t>(state.range(0)),
+                                           static_cast<int>(state.range(1)));
+    const std::string before = bench::messageHistory(4 << 10);
+    double process = 0;
+    for (auto _ : state) {
+        w.respond(before);
+        timeStep(state, process, [&] { w.respond(text); });
+    }
+    labelGoal(state, process, "UI goal: at most 50 ms");
+}
+
 void BM_OpenList(benchmark::State& state) {
     bench::Windows& w = windows();
     w.respond(bench::messageHistory(static_cast<std::size_t>(state.range(0))));
@@ -112,6 +149,12 @@ BENCHMARK(BM_AlertOneLongLine)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
+BENCHMARK(BM_AlertShape)
+    ->ArgsProduct({{16 << 20, 64 << 20}, {0, 1, 2, 3}})
+    ->ArgNames({"bytes", "shape"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
 BENCHMARK(BM_OpenList)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

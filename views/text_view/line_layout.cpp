@@ -6,11 +6,12 @@
 namespace views {
 namespace {
 
-// Long lines are laid out in stretches of this many 16-bit characters. The
-// layout's search for a word boundary inside an unbroken run costs time
-// growing with the square of the run's length within a stretch: short
-// stretches keep a run of megabytes as cheap as ordinary text.
-constexpr int kStretch = 4 * 1024;
+// Long lines are laid out in stretches of at least this many 16-bit
+// characters. The layout's search for a word boundary inside an unbroken run
+// costs time growing with the square of the run's length within a stretch:
+// short stretches keep a run of megabytes as cheap as ordinary text
+// (measured per MiB of a run: 0.26 s in stretches of 1 Ki, 1.3 s of 16 Ki).
+constexpr int kStretch = 1024;
 
 QTextOption rowOption(Qt::LayoutDirection direction) {
     QTextOption option;
@@ -46,18 +47,22 @@ LineRows layOutLine(const QString& line, const RowGeometry& geometry) {
         return found;
     };
     const auto size = static_cast<int>(line.size());
-    for (int from = 0; from < size;) {
-        int length = std::min(size - from, kStretch);
+    for (int from = 0, stretch = kStretch; from < size;) {
+        int length = std::min(size - from, stretch);
         const bool last = from + length == size;
         if (!last && line.at(from + length - 1).isHighSurrogate()) --length;
         std::vector<int> found = layOut(from, length);
-        if (last || found.size() < 3) {  // a stretch that wide rows fill is laid out whole
-            if (!last) found = layOut(from, -1);
+        if (last) {
             rows.starts.insert(rows.starts.end(), found.begin(), found.end());
             break;
         }
+        if (found.size() < 3) {  // rows too wide for the stretch: a longer one
+            stretch *= 2;
+            continue;
+        }
         rows.starts.insert(rows.starts.end(), found.begin(), found.end() - 2);
         from = found[found.size() - 2];
+        stretch = kStretch;
     }
     if (rows.starts.empty()) rows.starts.push_back(0);
     return rows;
