@@ -19,7 +19,7 @@ packages=(
   xvfb xauth x11-utils openbox trayer xdotool wmctrl imagemagick xclip
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
-  python3 procps curl
+  python3 procps curl tesseract-ocr tesseract-ocr-eng
   # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
   xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
 )

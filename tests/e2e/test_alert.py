@@ -81,6 +81,42 @@ class AlertTest(ProgramCase):
         with open(events) as f:
             self.assertIn("'new' on sink-input", f.read())
 
+    def first_row(self, wid):
+        """The alert box's first row of text as the screen shows it, read by OCR."""
+        g = self.bed.geometry(wid)
+        shot = os.path.join(self.bed.tmp, "first-row.png")
+        # The box begins below the 29-pixel button bar; its first row, left of the scroll bar.
+        self.bed.screenshot(shot, crop=f"370x20+{g['x']}+{g['y'] + 29}")
+        big = shot + ".big.png"
+        subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "400%", big],
+                       check=True, timeout=20)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True,
+                             text=True, timeout=30).stdout
+        return out.strip()
+
+    def close_main_window(self, wid):
+        self.bed.activate(wid)
+        self.bed.key_active("alt+F4")
+        self.assertTrue(wait_for(lambda: not self.bed.geometry(wid)["mapped"], timeout=5),
+                        "Alt+F4 left the main window up")
+
+    def test_every_alert_shows_the_newest_blocks_first_line_after_the_window_was_closed(self):
+        # The first block alone is taller than the box; each later one is 4 lines.
+        self.source.set_body("_____\r\n" + "".join(f"Tall line {i}\r\n" for i in range(1, 31)))
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        seen = []
+        for name in ("Tall", "Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"):
+            if name != "Tall":
+                self.source.append("_____\r\n" + "".join(f"{name} line {i}\r\n" for i in range(1, 5)))
+            # Up again, with this alert's block: its first line is the box's first row.
+            wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10)
+            self.assertIsNotNone(wid, f"the alert of {name} did not bring the window up")
+            self.assertTrue(wait_for(lambda: self.memo_pixel(wid) == YELLOW, timeout=5))
+            self.assertTrue(wait_for(lambda: seen.append(self.first_row(wid)) or
+                                     seen[-1].startswith(f"{name} line 1"), timeout=10),
+                            f"after the alert of {name} the box's first row read {seen[-3:]}")
+            self.close_main_window(wid)
+
     def test_the_message_list_opens_and_a_second_request_shows_the_error_box(self):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))
         p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
