@@ -2,7 +2,7 @@
 at 96 dpi and at 192 dpi (a scale of 2): the main window after an alert, the
 tray menu, the message list, the settings dialog and the error box. The 96 dpi
 pictures of the main window and the menu are the README's.
-Usage: take_screenshots.py <program> <output folder>"""
+Usage: take_screenshots.py <program> <output folder> [file with the data source's text]"""
 import os
 import sys
 import time
@@ -60,14 +60,17 @@ def close(bed, wid):
     wait_for(lambda: not bed.geometry(wid)["mapped"], timeout=5)
 
 
-def shoot_all(binary, out, scale):
+BODY = ("_____\r\nServer maintenance tonight at 22:00.\r\n"
+        "_____\r\nNew order #1042 from Thessaloniki:\r\n"
+        "3 boxes, delivery on Friday.\r\n")
+
+
+def shoot_all(binary, out, scale, body=BODY):
     bed = Bed().start()
     source = DataSource()
     shots = Shooter(bed, out, "" if scale == 1 else f"-{96 * scale}dpi")
     try:
-        source.set_body("_____\r\nServer maintenance tonight at 22:00.\r\n"
-                        "_____\r\nNew order #1042 from Thessaloniki:\r\n"
-                        "3 boxes, delivery on Friday.\r\n")
+        source.set_body(body)
         exe = bed.install_program(binary)
         with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w", newline="") as f:
             f.write(f"[General]\r\ndataurl={source.url()}\r\nrefresh=2\r\n")
@@ -104,11 +107,15 @@ def shoot_all(binary, out, scale):
         bed.stop()
 
 
-def main(binary, out):
+def main(binary, out, body_file=None):
     os.makedirs(out, exist_ok=True)
+    body = BODY
+    if body_file:
+        with open(body_file, encoding="utf-8") as f:
+            body = f.read().replace("\r\n", "\n").replace("\n", "\r\n")
     for scale in (1, 2):
-        shoot_all(binary, out, scale)
+        shoot_all(binary, out, scale, body)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:4])

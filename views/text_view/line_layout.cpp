@@ -2,6 +2,7 @@
 
 #include <QTextLayout>
 #include <algorithm>
+#include <limits>
 
 namespace views {
 namespace {
@@ -29,9 +30,9 @@ QStringView LineRows::row(const QString& line, int row) const {
     return QStringView(line).mid(start, end - start);
 }
 
-LineRows layOutLine(const QString& line, const RowGeometry& geometry) {
-    LineRows rows;
-    rows.direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry, int wanted) {
+    if (rows.complete) return;
+    if (rows.starts.empty()) rows.direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const QTextOption option = rowOption(rows.direction);
     // Where the rows of the text from `from` on, `length` characters of it, begin.
     const auto layOut = [&](int from, int length) {
@@ -47,13 +48,16 @@ LineRows layOutLine(const QString& line, const RowGeometry& geometry) {
         return found;
     };
     const auto size = static_cast<int>(line.size());
-    for (int from = 0, stretch = kStretch; from < size;) {
+    int stretch = kStretch;
+    while (rows.resumeAt < size && rows.count() < wanted) {
+        const int from = rows.resumeAt;
         int length = std::min(size - from, stretch);
         const bool last = from + length == size;
         if (!last && line.at(from + length - 1).isHighSurrogate()) --length;
         std::vector<int> found = layOut(from, length);
         if (last) {
             rows.starts.insert(rows.starts.end(), found.begin(), found.end());
+            rows.resumeAt = size;
             break;
         }
         if (found.size() < 3) {  // rows too wide for the stretch: a longer one
@@ -61,10 +65,18 @@ LineRows layOutLine(const QString& line, const RowGeometry& geometry) {
             continue;
         }
         rows.starts.insert(rows.starts.end(), found.begin(), found.end() - 2);
-        from = found[found.size() - 2];
+        rows.resumeAt = found[found.size() - 2];
         stretch = kStretch;
     }
-    if (rows.starts.empty()) rows.starts.push_back(0);
+    if (rows.resumeAt >= size) {
+        rows.complete = true;
+        if (rows.starts.empty()) rows.starts.push_back(0);
+    }
+}
+
+LineRows layOutLine(const QString& line, const RowGeometry& geometry) {
+    LineRows rows;
+    extendRows(rows, line, geometry, std::numeric_limits<int>::max());
     return rows;
 }
 
@@ -76,6 +88,8 @@ LineRows layOutRowsOf(const QString& line, int sourceWidth, const RowGeometry& g
     if (sourceWidth < geometry.width) return outer;  // each row fits as it is
     LineRows rows;
     rows.direction = outer.direction;
+    rows.complete = true;
+    rows.resumeAt = outer.resumeAt;
     for (int i = 0; i < outer.count(); ++i) {
         const QString row = outer.row(line, i).toString();
         const int start = outer.starts[static_cast<std::size_t>(i)];

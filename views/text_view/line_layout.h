@@ -17,6 +17,9 @@ namespace views {
 struct LineRows {
     std::vector<int> starts;  // where each row begins, in 16-bit characters of the line
     Qt::LayoutDirection direction = Qt::LeftToRight;
+    // False while rows past the last one found may follow (see extendRows).
+    bool complete = false;
+    int resumeAt = 0;  // where laying out goes on: a row start, past the rows kept
 
     int count() const { return static_cast<int>(starts.size()); }
     // Row `row` of `line`.
@@ -37,6 +40,12 @@ struct RowGeometry {
 // memory; an unbroken run of characters costs the same per character as
 // ordinary words.
 LineRows layOutLine(const QString& line, const RowGeometry& geometry);
+
+// Lays out more of `line` into `rows` (begun empty, or by earlier calls with
+// the same line and geometry) until they hold at least `wanted` rows or the
+// whole line: a view that shows the first rows of a line of megabytes lays
+// out only those.
+void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry, int wanted);
 
 // The rows of `line` as another box laid them out at `sourceWidth` (each
 // becoming a line of its own), each broken again at `geometry`'s width where

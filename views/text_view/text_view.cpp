@@ -113,8 +113,8 @@ void TextView::textChanged() {
     lastTop_.reset();
     top_.line = std::min(top_.line, lineCount() - 1);
     if (isVisible()) {
-        top_.piece = std::min(top_.piece, piecesOf(top_.line) - 1);
-        top_ = atEnd_ ? lastTop() : std::min(top_, lastTop());
+        top_.piece = std::min(top_.piece, rowsOf(top_.line, top_.piece + 1)->count() - 1);
+        top_ = atEnd_ ? lastTop() : keptAboveEnd(top_);
         updateScrollBar();
     } else {
         top_.piece = 0;  // laid out again once shown
@@ -176,24 +176,34 @@ RowGeometry TextView::rowGeometry() const {
     return RowGeometry{font(), viewport(), textWidth()};
 }
 
-std::shared_ptr<const LineRows> TextView::rowsOf(int index) {
+std::shared_ptr<const LineRows> TextView::rowsOf(int index, int wanted) {
     if (piecesWidth_ != textWidth()) {
         pieces_.clear();
         piecesWidth_ = textWidth();
     }
     const PartAt at = partOf(index);
     const LineKey key{at.part ? at.part->id : 0, at.line};
-    if (const auto found = pieces_.find(key); found != pieces_.end()) return found->second;
-
-    const auto converted = shownLines_.find(key);
-    const QString text = converted != shownLines_.end() ? converted->second : lineText(index);
-    const int sourceWidth = at.part ? at.part->sourceWidth : 0;
-    auto rows = std::make_shared<const LineRows>(sourceWidth > 0
-                                                     ? layOutRowsOf(text, sourceWidth, rowGeometry())
-                                                     : layOutLine(text, rowGeometry()));
-    ++linesLaidOut_;
-    if (pieces_.size() >= kLinesKept) pieces_.clear();
-    pieces_.emplace(key, rows);
+    std::shared_ptr<LineRows>& laidOut = pieces_[key];
+    const bool fresh = !laidOut;
+    if (fresh) laidOut = std::make_shared<LineRows>();
+    const std::shared_ptr<LineRows> rows = laidOut;  // the keeping below may start over
+    if (!rows->complete && rows->count() < wanted) {
+        // A line still being laid out keeps its text converted: it is in view.
+        const auto converted = shownLines_.find(key);
+        const QString text = converted != shownLines_.end() ? converted->second : lineText(index);
+        const int sourceWidth = at.part ? at.part->sourceWidth : 0;
+        if (sourceWidth > 0 && sourceWidth != textWidth()) {
+            *rows = layOutRowsOf(text, sourceWidth, rowGeometry());
+        } else {
+            extendRows(*rows, text, rowGeometry(), wanted);
+        }
+        if (!rows->complete) shownLines_.emplace(key, text);
+        if (fresh) ++linesLaidOut_;
+    }
+    if (pieces_.size() > kLinesKept) {
+        pieces_.clear();
+        pieces_.emplace(key, rows);
+    }
     return rows;
 }
 
@@ -248,10 +258,10 @@ qreal TextView::topMargin() const {
 
 TextView::Row TextView::moved(Row from, int rows) {
     Row row = from;
-    row.piece = std::min(row.piece, piecesOf(row.line) - 1);
+    row.piece = std::min(row.piece, rowsOf(row.line, row.piece + 1)->count() - 1);
     if (rows > 0) {
         while (rows > 0) {
-            const int left = piecesOf(row.line) - 1 - row.piece;
+            const int left = rowsOf(row.line, row.piece + rows + 1)->count() - 1 - row.piece;
             if (rows <= left) {
                 row.piece += rows;
                 break;
@@ -292,8 +302,22 @@ TextView::Row TextView::lastTop() {
     return *lastTop_;
 }
 
+bool TextView::rowsFrom(Row from, int rows) {
+    int found = 0;
+    for (Row row = from; row.line < lineCount(); row = Row{row.line + 1, 0}) {
+        found += std::max(0, rowsOf(row.line, row.piece + rows - found)->count() - row.piece);
+        if (found >= rows) return true;
+    }
+    return false;
+}
+
+TextView::Row TextView::keptAboveEnd(Row row) {
+    // Where a page of rows follows, the end is not near: nothing more is laid out.
+    return rowsFrom(row, rowsPerPage()) ? row : std::min(row, lastTop());
+}
+
 void TextView::setTop(Row row) {
-    top_ = std::clamp(row, Row{}, lastTop());
+    top_ = keptAboveEnd(std::max(row, Row{}));
     updateScrollBar();
     viewport()->update();
 }
@@ -303,7 +327,7 @@ void TextView::setTop(Row row) {
 // top and bottom at once and goes on showing its top.
 void TextView::scrollToRow(Row row) {
     setTop(row);
-    atEnd_ = top_ == lastTop() && top_ != Row{};
+    atEnd_ = top_ != Row{} && !rowsFrom(top_, rowsPerPage() + 1);
 }
 
 void TextView::scrollToTop() {
@@ -319,22 +343,38 @@ void TextView::scrollToEnd() {
 // The scroll bar counts lines of the text; at its end the last row shows
 // at the bottom, which may be inside a line broken into many rows.
 void TextView::updateScrollBar() {
-    const Row end = lastTop();
-    const int maximum = std::min(end.line + (end.piece > 0 ? 1 : 0), lineCount() - 1);
+    const int last = lineCount() - 1;
+    const int page = rowsPerPage();
+    // The line of the last top row, found from the end up, and whether that
+    // row lies inside it: a line of many rows is laid out only as far as it
+    // must be to tell.
+    int endLine = 0;
+    bool inside = false;
+    for (int line = last, needed = page - 1; line >= 0; --line) {
+        const auto rows = rowsOf(line, needed + 2);
+        if (rows->count() > needed || line == 0) {
+            endLine = line;
+            inside = rows->count() > needed + 1;
+            break;
+        }
+        needed -= rows->count();
+    }
+    const int maximum = std::min(endLine + (inside ? 1 : 0), last);
+    const bool atLastTop = !rowsFrom(top_, page + 1);
     settingScrollBar_ = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, maximum);
-    bar->setPageStep(rowsPerPage());
+    bar->setPageStep(page);
     bar->setSingleStep(1);
-    bar->setValue(top_ == end ? maximum : top_.line);
+    bar->setValue(atLastTop ? maximum : top_.line);
     settingScrollBar_ = false;
 }
 
 void TextView::scrollContentsBy(int, int) {
     if (settingScrollBar_) return;
     // Moved by the user: the line at the bar's place goes to the top.
-    top_ = std::min(Row{verticalScrollBar()->value(), 0}, lastTop());
-    atEnd_ = top_ == lastTop() && top_ != Row{};
+    top_ = keptAboveEnd(Row{verticalScrollBar()->value(), 0});
+    atEnd_ = top_ != Row{} && !rowsFrom(top_, rowsPerPage() + 1);
     viewport()->update();
 }
 
@@ -363,7 +403,8 @@ void TextView::paintEvent(QPaintEvent*) {
     const int lines = lineCount();
     for (Row row = top_; row.line < lines && y < viewport()->height(); row = Row{row.line + 1, 0}) {
         const QString& line = shownLineText(row.line);
-        const auto rows = rowsOf(row.line);
+        const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
+        const auto rows = rowsOf(row.line, row.piece + rowsShown);
         for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
             QTextLayout layout(QString(), font(), viewport());
             layOutRow(layout, line, *rows, row.piece, geometry);
@@ -393,7 +434,8 @@ QStringList TextView::piecesInView() {
     const int lines = lineCount();
     for (Row row = top_; row.line < lines; row = Row{row.line + 1, 0}) {
         const QString& line = shownLineText(row.line);
-        const auto rows = rowsOf(row.line);
+        const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
+        const auto rows = rowsOf(row.line, row.piece + rowsShown);
         for (; row.piece < rows->count(); ++row.piece) {
             if (y + height > viewport()->height()) return pieces;
             pieces << rows->row(line, row.piece).toString();
@@ -416,7 +458,7 @@ TextView::Point TextView::pointAt(QPoint position) {
         row = next;
     }
     const QString& line = shownLineText(row.line);
-    const auto rows = rowsOf(row.line);
+    const auto rows = rowsOf(row.line, row.piece + 1);
     QTextLayout layout(QString(), font(), viewport());
     layOutRow(layout, line, *rows, row.piece, rowGeometry());
     const int column = layout.lineAt(0).xToCursor(position.x() - kMargin);

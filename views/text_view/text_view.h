@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -132,12 +133,18 @@ private:
     std::uint64_t newPartId() { return ++partsMade_; }
     void textChanged();
     RowGeometry rowGeometry() const;
-    std::shared_ptr<const LineRows> rowsOf(int index);
+    // The rows of line `index`: at least `wanted` of them, or all it has.
+    std::shared_ptr<const LineRows> rowsOf(int index, int wanted = std::numeric_limits<int>::max());
     // Line `index` as lineText gives it, kept while the line is in view.
     const QString& shownLineText(int index);
     int rowsPerPage() const;
     qreal topMargin() const;
-    int piecesOf(int line) { return static_cast<int>(pieceStarts(line)->size()); }
+    int piecesOf(int line) { return rowsOf(line)->count(); }
+    // Whether at least `rows` rows lie from `from` (itself included) to the
+    // end; only those rows are laid out to tell.
+    bool rowsFrom(Row from, int rows);
+    // `row`, or the last top row where fewer rows than a page follow it.
+    Row keptAboveEnd(Row row);
     Row moved(Row from, int rows);
     Row lastTop();
     void scrollToRow(Row row);
@@ -165,10 +172,12 @@ private:
         }
     };
     LineKey keyOf(int index) const;
-    std::unordered_map<LineKey, std::shared_ptr<const LineRows>, LineKeyHash> pieces_;
+    // Rows of lines, as far as they are laid out.
+    std::unordered_map<LineKey, std::shared_ptr<LineRows>, LineKeyHash> pieces_;
     int piecesWidth_ = -1;
     std::uint64_t linesLaidOut_ = 0;
-    // The text of the lines shown at the last paint, converted once.
+    // The text of the lines shown at the last paint and of lines being laid
+    // out a part at a time, converted once.
     std::unordered_map<LineKey, QString, LineKeyHash> shownLines_;
 
     Row top_;
