@@ -161,7 +161,8 @@ void MainWindow::print() {
 }
 
 void MainWindow::clearHighlight() {
-    setAlertBackground(QApplication::palette().color(QPalette::Base));
+    const QPalette theme = QApplication::palette();
+    setAlertColours(theme.color(QPalette::Base), theme.color(QPalette::Text));
 }
 
 void MainWindow::beep() {
@@ -172,8 +173,10 @@ void MainWindow::playSound() {
     platform::playSoundFile(settingsDialog_->soundFile());
 }
 
-void MainWindow::showListText(std::string text, std::function<void()> shown) {
-    views::setBoxTextInBackground(messageList_->messagesBox(), std::move(text), std::move(shown));
+void MainWindow::showListText(std::string response, ListTextConversion convert,
+                              std::function<void()> shown) {
+    views::setBoxTextInBackground(messageList_->messagesBox(), std::move(response),
+                                  std::move(shown), convert);
 }
 
 void MainWindow::visitListLinesFromEnd(const LineVisitor& visit) {
@@ -202,7 +205,9 @@ std::string MainWindow::blockStartForNotice(int lineCount) const {
 }
 
 void MainWindow::highlight() {
-    setAlertBackground(QColor(255, 255, 0));
+    // Black on yellow whatever the theme: a dark theme's light text on
+    // yellow could hardly be read.
+    setAlertColours(QColor(255, 255, 0), QColor(0, 0, 0));
 }
 
 void MainWindow::showWindow() {
@@ -225,15 +230,16 @@ void MainWindow::centre() {
     platform::centreOnPrimaryScreen(this);
 }
 
-void MainWindow::setAlertBackground(const QColor& colour) {
-    // Only the text's background changes colour. A new palette on the whole
-    // box would reach its scroll bar, whose pictures the style keeps per
+void MainWindow::setAlertColours(const QColor& background, const QColor& text) {
+    // Only the text area changes colour. A new palette on the whole box
+    // would reach its scroll bar, whose pictures the style keeps per
     // palette: one more set of them for every alert.
-    QWidget* background = alertTextBox_->viewport();
-    QPalette palette = background->palette();
-    if (palette.color(QPalette::Base) == colour) return;
-    palette.setColor(QPalette::Base, colour);
-    background->setPalette(palette);
+    QWidget* area = alertTextBox_->viewport();
+    QPalette palette = area->palette();
+    if (palette.color(QPalette::Base) == background && palette.color(QPalette::Text) == text) return;
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Text, text);
+    area->setPalette(palette);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

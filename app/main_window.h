@@ -65,7 +65,8 @@ public:
     void clearHighlight() override;
     void beep() override;
     void playSound() override;
-    void showListText(std::string text, std::function<void()> shown) override;
+    void showListText(std::string response, ListTextConversion convert,
+                      std::function<void()> shown) override;
     void visitListLinesFromEnd(const LineVisitor& visit) override;
     void showNewestBlock(int lineCount) override;
     void highlight() override;
@@ -79,7 +80,7 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
-    void setAlertBackground(const QColor& colour);
+    void setAlertColours(const QColor& background, const QColor& text);
     // The first lines of the block just put on top, as the desktop notice needs them.
     std::string blockStartForNotice(int lineCount) const;
 

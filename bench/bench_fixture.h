@@ -39,13 +39,14 @@ inline std::string messageHistory(std::size_t bytes, int kind = 0) {
 struct Windows {
     Windows() { main.setOtherWindows(list, settings); }
 
-    // Hands a changed response over, waits for its newest block to reach
-    // the main window (a large text is prepared in the background) and lets
-    // the event loop run until nothing is left to do: what the user-interface
-    // thread spends on an alert, painting included.
-    void respond(const std::string& text) {
+    // Hands a changed response over, as the fetcher does (the notifier takes
+    // it, no copy), waits for its newest block to reach the main window (a
+    // large text is prepared in the background) and lets the event loop run
+    // until nothing is left to do: what the user-interface thread spends on
+    // an alert, painting included.
+    void respond(std::string text) {
         const int before = main.alertTextBox()->lineCount();
-        notifier.onResponse(text);
+        notifier.onResponse(text, text.size());
         while (main.alertTextBox()->lineCount() == before) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }

@@ -19,11 +19,15 @@ public:
     virtual void beep() = 0;
     // Plays the notification sound the settings name at this moment.
     virtual void playSound() = 0;
-    // Replaces the message list's whole text; `shown` runs once the list
-    // holds it, which for a large text may be after this returns (it is then
-    // prepared away from the user-interface thread). Another text given
-    // before then replaces this one, whose `shown` then never runs.
-    virtual void showListText(std::string text, std::function<void()> shown) = 0;
+    // Turns a response into the list's text; may run on any thread.
+    using ListTextConversion = std::string (*)(std::string response);
+    // Replaces the message list's whole text with `response` made into text
+    // by `convert`; `shown` runs once the list holds it, which for a large
+    // text may be after this returns (it is then converted and prepared away
+    // from the user-interface thread). Another text given before then
+    // replaces this one, whose `shown` then never runs.
+    virtual void showListText(std::string response, ListTextConversion convert,
+                              std::function<void()> shown) = 0;
     // Hands the lines of the message list's text to `visit` from the last
     // one back, until `visit` returns false.
     virtual void visitListLinesFromEnd(const LineVisitor& visit) = 0;

@@ -12,7 +12,7 @@ Notifier::Notifier(AlertView& view, std::unique_ptr<ResponseSource> source)
     : view_(view),
       source_(std::move(source)),
       timer_(std::make_unique<platform::PollTimer>(kStartPeriodMs)) {
-    source_->setResponseHandler([this](const std::string& response, std::uint64_t fullLength) {
+    source_->setResponseHandler([this](std::string& response, std::uint64_t fullLength) {
         onResponse(response, fullLength);
     });
     timer_->onTick = [this] { onTick(); };
@@ -41,27 +41,31 @@ void Notifier::onTick() {
 }
 
 void Notifier::onResponse(const std::string& response) {
-    onResponse(response, response.size());
+    std::string copy = response;
+    onResponse(copy, copy.size());
 }
 
-void Notifier::onResponse(const std::string& response, std::uint64_t fullLength) {
+void Notifier::onResponse(std::string& response, std::uint64_t fullLength) {
     // Every response takes the highlight off; only news puts it back. The
     // whole length decides, also when only the last part was kept.
     view_.clearHighlight();
     if (!changes_.takeLength(fullLength)) return;
-    alert(response);
+    alert(std::move(response));
 }
 
-void Notifier::alert(const std::string& response) {
+void Notifier::alert(std::string response) {
     view_.beep();
     view_.playSound();
 
     // A text that is not UTF-8 empties the list, and nothing is copied. The
-    // list may take a large text in the background; the steps after it wait.
-    view_.showListText(convertFromUtf8(response).value_or(std::string()),
-                       [this, alive = std::weak_ptr<bool>(alive_)] {
-                           if (alive.lock()) showNewestBlock();
-                       });
+    // list may convert and take a large text in the background; the steps
+    // after it wait.
+    view_.showListText(
+        std::move(response),
+        [](std::string text) { return convertFromUtf8(text).value_or(std::string()); },
+        [this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.lock()) showNewestBlock();
+        });
 }
 
 void Notifier::showNewestBlock() {

@@ -41,11 +41,12 @@ public:
     // Handlers: a tick of the poll timer, a response from the source.
     void onTick();
     void onResponse(const std::string& response);
-    // A response of which only the last part may have been kept.
-    void onResponse(const std::string& response, std::uint64_t fullLength);
+    // A response of which only the last part may have been kept. A changed
+    // response is taken (moved away); an unchanged one is left alone.
+    void onResponse(std::string& response, std::uint64_t fullLength);
 
 private:
-    void alert(const std::string& response);
+    void alert(std::string response);
     // The steps after the list holds the new text.
     void showNewestBlock();
 

@@ -10,11 +10,10 @@ namespace notify {
 // one runs is dropped. A fetch that brings a body hands it to the response
 // handler on the user-interface thread, with the body's whole length (a body
 // too long to keep whole comes as its last part); one that fails hands over
-// nothing.
+// nothing. The handler may take the response (move it away).
 class ResponseSource {
 public:
-    using ResponseHandler =
-        std::function<void(const std::string& response, std::uint64_t fullLength)>;
+    using ResponseHandler = std::function<void(std::string& response, std::uint64_t fullLength)>;
 
     virtual ~ResponseSource() = default;
 
@@ -24,8 +23,8 @@ public:
     void setResponseHandler(ResponseHandler handler) { handler_ = std::move(handler); }
 
 protected:
-    void deliver(const std::string& response) { deliver(response, response.size()); }
-    void deliver(const std::string& response, std::uint64_t fullLength) {
+    void deliver(std::string& response) { deliver(response, response.size()); }
+    void deliver(std::string& response, std::uint64_t fullLength) {
         if (handler_) handler_(response, fullLength);
     }
 

@@ -5,7 +5,7 @@
 namespace notify {
 
 WebSource::WebSource() : fetcher_(std::make_unique<platform::Fetcher>()) {
-    fetcher_->onResponse = [this](platform::Fetcher* fetcher, const std::string& response) {
+    fetcher_->onResponse = [this](platform::Fetcher* fetcher, std::string& response) {
         deliver(response, fetcher->fullLength());
     };
 }

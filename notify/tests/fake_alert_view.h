@@ -54,8 +54,10 @@ public:
     // `finishShowingList` completes the last one given.
     bool holdListBack = false;
     std::function<void()> pendingShown;
-    void showListText(std::string text, std::function<void()> shown) override {
+    void showListText(std::string response, ListTextConversion convert,
+                      std::function<void()> shown) override {
         steps.push_back("showListText");
+        std::string text = convert(std::move(response));
         if (!holdListBack) {
             listText = std::move(text);
             shown();

@@ -15,11 +15,9 @@ public:
     std::vector<std::string> fetched;
 
     void fetch(const std::string& address) override { fetched.push_back(address); }
-    void respond(const std::string& response) { deliver(response); }
+    void respond(std::string response) { deliver(response); }
     // A response too long to keep whole: its last part, and its whole length.
-    void respondPart(const std::string& lastPart, std::uint64_t fullLength) {
-        deliver(lastPart, fullLength);
-    }
+    void respondPart(std::string lastPart, std::uint64_t fullLength) { deliver(lastPart, fullLength); }
 };
 
 }  // namespace notify::testing

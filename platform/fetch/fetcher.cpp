@@ -128,7 +128,7 @@ void Fetcher::complete(const std::shared_ptr<HttpTransfer>& running) {
         }
     } finish{worker_, *running};
 
-    const HttpTransfer& transfer = *running;
+    HttpTransfer& transfer = *running;
     if (transfer.succeeded()) {
         lastFullLength_ = transfer.fullLength();
         if (auto handler = onResponse) handler(this, transfer.response());

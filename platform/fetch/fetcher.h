@@ -36,8 +36,9 @@ public:
     FetchLimits limits;
 
     // The response is the body, or of a body longer than limits.maxBody its last part
-    // (see fullLength()).
-    std::function<void(Fetcher* sender, const std::string& response)> onResponse;
+    // (see fullLength()). The handler may take it (move it away); a body left
+    // alone lends its memory to the next transfer.
+    std::function<void(Fetcher* sender, std::string& response)> onResponse;
     std::function<void(Fetcher* sender)> onFailure;
 
     // Starts fetching the address and returns at once; does nothing while a transfer runs. Throws

@@ -43,6 +43,7 @@ public:
     bool succeeded() const { return succeeded_; }
     // The body; of one longer than the body cap, its last part from a line start on.
     const std::string& response() const { return response_; }
+    std::string& response() { return response_; }
     // The whole body's length, also when only its last part is kept.
     std::uint64_t fullLength() const { return fullLength_; }
 

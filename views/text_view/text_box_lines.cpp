@@ -35,6 +35,7 @@ std::atomic<int> jobsUnfinished{0};
 struct BackgroundJob {
     std::uint64_t generation = 0;
     std::string text;
+    TextPreparation prepare;
     QPointer<TextView> box;  // read on the box's thread only
     std::function<void()> shown;
 };
@@ -46,6 +47,7 @@ void prepareInBackground(std::shared_ptr<BackgroundJob> job) noexcept {
     auto prepared = std::make_shared<std::optional<LineText>>();
     std::string failure;
     try {
+        if (job->prepare) job->text = job->prepare(std::move(job->text));
         *prepared = LineText::fromText(std::move(job->text));
     } catch (const std::exception& e) {
         failure = e.what();
@@ -118,15 +120,17 @@ void setBoxText(TextView* box, std::string text) {
     box->setText(LineText::fromText(std::move(text)));
 }
 
-void setBoxTextInBackground(TextView* box, std::string text, std::function<void()> shown) {
+void setBoxTextInBackground(TextView* box, std::string text, std::function<void()> shown,
+                            TextPreparation prepare) {
     if (text.size() < kBackgroundFrom) {
-        setBoxText(box, std::move(text));
+        setBoxText(box, prepare ? prepare(std::move(text)) : std::move(text));
         shown();
         return;
     }
     auto job = std::make_shared<BackgroundJob>();
     job->generation = box->newTextGeneration();
     job->text = std::move(text);
+    job->prepare = std::move(prepare);
     job->box = box;
     job->shown = std::move(shown);
     ++jobsUnfinished;

@@ -29,13 +29,17 @@ void setBoxText(TextView* box, std::string text);
 // thread of their own.
 constexpr std::size_t kBackgroundFrom = 256 * 1024;
 
+// Turns what a box is given into the text it shows; may run on any thread.
+using TextPreparation = std::function<std::string(std::string given)>;
+
 // As setBoxText, but a text of kBackgroundFrom bytes or more is prepared on
-// a thread of its own (its line breaks and the index of its lines, in one
-// pass), and the box then takes it in one step, without copying it.
-// `shown` runs on the box's thread once the box holds the text: at once for
-// a shorter text. Giving the box another text before then drops this one,
-// and its `shown` never runs.
-void setBoxTextInBackground(TextView* box, std::string text, std::function<void()> shown);
+// a thread of its own (`prepare`, when given, then its line breaks and the
+// index of its lines, in one pass), and the box then takes it in one step,
+// without copying it. `shown` runs on the box's thread once the box holds
+// the text: at once for a shorter text. Giving the box another text before
+// then drops this one, and its `shown` never runs.
+void setBoxTextInBackground(TextView* box, std::string text, std::function<void()> shown,
+                            TextPreparation prepare = nullptr);
 
 // Texts given to setBoxTextInBackground whose preparation has not yet come
 // back to the box's thread (whether it was then put in or dropped).

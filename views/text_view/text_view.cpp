@@ -387,7 +387,8 @@ QStringView TextView::pieceOf(const QString& line, const std::vector<int>& start
 
 void TextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Text));
+    // The text area's own colours: a window may colour it apart from the frame.
+    painter.setPen(viewport()->palette().color(QPalette::Text));
     const Point from = std::min(anchor_, caret_);
     const Point to = std::max(anchor_, caret_);
     QTextCharFormat selected;
