@@ -179,8 +179,8 @@ void MainWindow::showListText(std::string response, ListTextConversion convert,
                                   std::move(shown), convert);
 }
 
-void MainWindow::visitListLinesFromEnd(const LineVisitor& visit) {
-    messageList_->messagesBox()->visitLinesFromEnd(visit);
+void MainWindow::visitListTextFromEnd(const TextVisitor& visit) {
+    messageList_->messagesBox()->visitPartsFromEnd(visit);
 }
 
 void MainWindow::showNewestBlock(int lineCount) {

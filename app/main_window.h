@@ -67,7 +67,7 @@ public:
     void playSound() override;
     void showListText(std::string response, ListTextConversion convert,
                       std::function<void()> shown) override;
-    void visitListLinesFromEnd(const LineVisitor& visit) override;
+    void visitListTextFromEnd(const TextVisitor& visit) override;
     void showNewestBlock(int lineCount) override;
     void highlight() override;
     void showWindow() override;

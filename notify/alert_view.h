@@ -10,7 +10,7 @@ namespace notify {
 // text box, and the message list. The notifier decides; the view only shows.
 class AlertView {
 public:
-    using LineVisitor = std::function<bool(std::string_view line)>;
+    using TextVisitor = std::function<bool(std::string_view part)>;
 
     virtual ~AlertView() = default;
 
@@ -28,9 +28,10 @@ public:
     // replaces this one, whose `shown` then never runs.
     virtual void showListText(std::string response, ListTextConversion convert,
                               std::function<void()> shown) = 0;
-    // Hands the lines of the message list's text to `visit` from the last
-    // one back, until `visit` returns false.
-    virtual void visitListLinesFromEnd(const LineVisitor& visit) = 0;
+    // Hands the message list's text to `visit` a part at a time, from the
+    // last part back, until `visit` returns false; each part holds whole
+    // lines, broken by LF.
+    virtual void visitListTextFromEnd(const TextVisitor& visit) = 0;
     // Puts the list's last `lineCount` lines, the newest block, above the
     // alert text box's text, broken into the rows the list shows, and brings
     // the box's top into view.

@@ -71,7 +71,7 @@ void Notifier::alert(std::string response) {
 void Notifier::showNewestBlock() {
     // The newest block, as the list displays it, goes on top in its own order.
     view_.showNewestBlock(
-        newestBlockLineCount([this](const auto& visit) { view_.visitListLinesFromEnd(visit); }));
+        newestBlockLineCount([this](const auto& visit) { view_.visitListTextFromEnd(visit); }));
 
     view_.highlight();
     view_.showWindow();

@@ -15,11 +15,17 @@ TEST(ChangeDetector, JudgesByLengthInBytesOnly) {
     EXPECT_EQ(detector.previousLength(), 8u);
 }
 
+// The lines as one part, and as parts of one line each: the count is the same.
 int blockLinesOf(const std::vector<std::string>& lines) {
-    return notify::newestBlockLineCount([&](const auto& visit) {
-        for (auto it = lines.rbegin(); it != lines.rend() && visit(*it); ++it) {
+    std::string whole;
+    for (const std::string& line : lines) whole += line + "\n";
+    const int counted = notify::newestBlockLineCount([&](const auto& visit) { visit(whole); });
+    const int countedByLine = notify::newestBlockLineCount([&](const auto& visit) {
+        for (auto it = lines.rbegin(); it != lines.rend() && visit(*it + "\n"); ++it) {
         }
     });
+    EXPECT_EQ(counted, countedByLine);
+    return counted;
 }
 
 TEST(NewestBlock, IsWhatFollowsTheLastSeparator) {
@@ -32,21 +38,30 @@ TEST(NewestBlock, IsWhatFollowsTheLastSeparator) {
         {{"_____", "x", ""}, 2},      // an empty last line is copied
         {{"x", " _____", "y"}, 3},    // must begin the line
         {{"_", "__", "___"}, 3},      // lines shorter than a separator
+        {{"_____", "a_____", "b __"}, 2},  // underscores inside lines
+        {{"a", "_____x_____", "b"}, 1},    // a separator with more underscores
         {{}, 0},
     };
     for (const auto& [lines, count] : cases) EXPECT_EQ(blockLinesOf(lines), count);
 }
 
-TEST(NewestBlock, ReadsOnlyTheNewestBlock) {
+TEST(NewestBlock, ReadsOnlyThePartsUpToTheNewestSeparator) {
     int reads = 0;
     const int count = notify::newestBlockLineCount([&](const auto& visit) {
-        for (int i = 999999; i >= 0; --i) {
+        for (int i = 999; i >= 0; --i) {
             ++reads;
-            if (!visit(i == 999997 ? "_____" : "line")) return;
+            if (!visit(i == 997 ? "old\n_____\nnew\n" : "line\nline\n")) return;
         }
     });
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 5);
     EXPECT_EQ(reads, 3);
+}
+
+// A last line without a line break counts, in the part it ends.
+TEST(NewestBlock, CountsALastLineWithoutABreak) {
+    EXPECT_EQ(notify::newestBlockLineCount([](const auto& visit) { visit("_____\nx\ny"); }), 2);
+    EXPECT_EQ(notify::newestBlockLineCount([](const auto& visit) { visit("x\ny"); }), 2);
+    EXPECT_EQ(notify::newestBlockLineCount([](const auto& visit) { visit(""); }), 0);
 }
 
 }  // namespace

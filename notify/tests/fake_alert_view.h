@@ -39,7 +39,7 @@ public:
     bool centred = false;
     std::string listText;
     std::string alertText;  // the newest block first, a displayed line to a line
-    int listLinesVisited = 0;
+    int listPartsVisited = 0;
     // How the list displays lines (a test may wrap them into rows).
     std::function<std::vector<std::string>(const std::string& line)> display =
         [](const std::string& line) { return std::vector<std::string>{line}; };
@@ -70,12 +70,16 @@ public:
         };
     }
     void finishShowingList() { std::exchange(pendingShown, nullptr)(); }
-    void visitListLinesFromEnd(const LineVisitor& visit) override {
-        steps.push_back("visitListLinesFromEnd");
+    // The list holds its text as parts of `linesPerPart` lines each.
+    int linesPerPart = 1;
+    void visitListTextFromEnd(const TextVisitor& visit) override {
+        steps.push_back("visitListTextFromEnd");
         const std::vector<std::string> lines = linesOf(listText);
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            ++listLinesVisited;
-            if (!visit(*it)) return;
+        for (auto end = static_cast<int>(lines.size()); end > 0; end -= linesPerPart) {
+            std::string part;
+            for (int i = std::max(0, end - linesPerPart); i < end; ++i) part += lines[i] + "\n";
+            ++listPartsVisited;
+            if (!visit(part)) return;
         }
     }
     void showNewestBlock(int lineCount) override {

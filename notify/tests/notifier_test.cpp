@@ -18,7 +18,7 @@ using testing::FakeResponseSource;
 using Steps = std::vector<std::string>;
 
 const Steps kAlertSteps = {
-    "clearHighlight",  "beep",      "playSound",  "showListText", "visitListLinesFromEnd",
+    "clearHighlight",  "beep",      "playSound",  "showListText", "visitListTextFromEnd",
     "showNewestBlock", "highlight", "showWindow", "keepAbove",    "centre"};
 
 class NotifierTest : public ::testing::Test {
@@ -115,7 +115,7 @@ TEST_F(NotifierTest, TheNewestBlockIsTheListsDisplayedLinesAfterItsLastSeparator
     for (int i = 0; i < 1000; ++i) history += "_____\r\nold message\r\n";
     source->respond(history + "_____\r\nabcdefghij\r\nxyz");
     EXPECT_EQ(view.alertText, "abcdef\nghij\nxyz\n");
-    EXPECT_EQ(view.listLinesVisited, 3);
+    EXPECT_EQ(view.listPartsVisited, 3);
 }
 
 TEST_F(NotifierTest, ATextThatIsNotUtf8EmptiesTheListAndStillAlerts) {

@@ -80,11 +80,9 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
     textChanged();
 }
 
-void TextView::visitLinesFromEnd(const std::function<bool(std::string_view)>& visit) const {
+void TextView::visitPartsFromEnd(const std::function<bool(std::string_view)>& visit) const {
     for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) {
-        for (int i = part->text.lineCount() - 1; i >= 0; --i) {
-            if (!visit(part->text.line(i))) return;
-        }
+        if (!visit(part->text.bytes())) return;
     }
 }
 

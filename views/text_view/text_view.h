@@ -45,8 +45,9 @@ public:
     std::uint64_t newTextGeneration() { return ++textGeneration_; }
     std::uint64_t textGeneration() const { return textGeneration_; }
 
-    // The lines of the text, last first, until `visit` returns false.
-    void visitLinesFromEnd(const std::function<bool(std::string_view line)>& visit) const;
+    // The parts the text is held in, last first, until `visit` returns
+    // false: each holds whole lines, broken by LF.
+    void visitPartsFromEnd(const std::function<bool(std::string_view part)>& visit) const;
     // The last `count` lines of the text.
     LineText lastLines(int count) const;
 
