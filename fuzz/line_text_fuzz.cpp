@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last lines, shared with the text or copied from it, read the same.
     const int lines = indexed.lineCount();
     for (const int count : {1, lines / 3, lines - lines / 3, lines - 1, lines}) {
-        if (count <= 0) continue;
+        if (count <= 0 || count > lines) continue;
         const views::LineText last = indexed.lastLines(count);
         if (last.lineCount() != count) std::abort();
         for (int i = 0; i < count; ++i) {

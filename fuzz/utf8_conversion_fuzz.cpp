@@ -123,10 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected.push_back(line);
         }
     }
-    const auto block = notify::lastBlockLines([&lines](const auto& visit) {
-        for (auto it = lines.rbegin(); it != lines.rend() && visit(*it); ++it) {
+    // The newest block's line count, the text given whole and a line at a time.
+    std::string whole;
+    for (const std::string& line : lines) whole += line + "\n";
+    const int counted = notify::newestBlockLineCount([&whole](const auto& visit) { visit(whole); });
+    const int countedByLine = notify::newestBlockLineCount([&lines](const auto& visit) {
+        for (auto it = lines.rbegin(); it != lines.rend() && visit(*it + "\n"); ++it) {
         }
     });
-    if (block != expected) std::abort();
+    if (counted != static_cast<int>(expected.size()) || countedByLine != counted) std::abort();
     return 0;
 }
