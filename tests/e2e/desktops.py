@@ -43,8 +43,11 @@ class SessionBusMixin:
     user_prefix = ()
 
     def start_session_bus(self):
+        # At the user's runtime folder, where a systemd user session keeps it.
+        runtime_bus = "unix:path=" + os.path.join(self.env["XDG_RUNTIME_DIR"], "bus")
         p = subprocess.Popen([*self.user_prefix, "dbus-daemon", "--session", "--nofork",
-                              "--print-address=1"], env=self.env, stdout=subprocess.PIPE,
+                              f"--address={runtime_bus}", "--print-address=1"], env=self.env,
+                             stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True)
         self.procs.append(p)
         address = p.stdout.readline().strip()

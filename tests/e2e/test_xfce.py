@@ -75,6 +75,17 @@ class XfceTest(ProgramCase):
         self.assertEqual(p.wait(timeout=10), 0)
         self.assertTrue(wait_for(lambda: self.bed.item_of(p.pid, timeout=0) is None, timeout=5))
 
+    def test_with_no_bus_named_the_users_bus_in_the_runtime_folder_carries_the_icon(self):
+        self.panel = self.bed.start_panel()
+        exe = self.bed.install_program(BINARY)
+        with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w") as f:
+            f.write(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=60\r\n")
+        # The bus runs at $XDG_RUNTIME_DIR/bus; the program is not told where.
+        p = self.bed.launch(exe, {"DBUS_SESSION_BUS_ADDRESS": ""})
+        self.running.append(p)
+        self.assertIsNotNone(self.bed.item_of(p.pid),
+                             "the icon never reached the panel over the user's bus")
+
     def test_with_no_tray_host_in_time_the_icon_is_made_anyway_and_embedded_later(self):
         exe = self.bed.install_program(BINARY)
         p = self.bed.launch(exe)
