@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
     auto* settingsDialog = new settings::SettingsDialog(
         platform::settingsFolder(mainWindow->applicationDirectory()), *notifier);
     mainWindow->setOtherWindows(*messageList, *settingsDialog);
-    application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
+    // A second copy ends without touching the settings file: it writes nothing.
+    if (!application.endRequested()) {
+        application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
+    }
 
     // A second copy, or a signal during start-up, ends here.
     if (!application.endRequested()) application.exec();

@@ -186,10 +186,12 @@ class ShellTest(ProgramCase):
         self.assertLess(time.monotonic() - started, 2.0)
         self.assertIsNone(p.poll())
         self.assertIsNone(self.main_window(), "the first copy's hidden window was shown")
-        # The same program from another folder counts as the same copy.
-        other, _ = self.install()
+        # The same program from another folder counts as the same copy, and
+        # leaves no settings file there: a second copy writes nothing.
+        other, other_ini = self.install()
         third = self.launch(other)
         self.assertEqual(third.wait(timeout=5), 0)
+        self.assertFalse(os.path.exists(other_ini), "the second copy wrote a settings file")
 
     def test_second_start_brings_forward_a_minimised_window_with_the_programs_title(self):
         # The first copy's boxes carry the program's title, its executable's name (here
