@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +121,36 @@ void BM_AlertShape(benchmark::State& state) {
     labelGoal(state, process, "UI goal: at most 50 ms");
 }
 
+// A repaint of the main window, and a drag of the mouse selecting in it,
+// with one line of `bytes` at its top: the line is converted once while it
+// is in view, not at every paint or move.
+void BM_RepaintAndDragOverALongLine(benchmark::State& state) {
+    bench::Windows& w = windows();
+    w.respond(bench::messageHistory(4 << 10));
+    w.respond(shapedHistory(static_cast<std::size_t>(state.range(0)), 2));
+    QWidget* area = w.main.alertTextBox()->viewport();
+    double process = 0;
+    int x = 10;
+    for (auto _ : state) {
+        timeStep(state, process, [&] {
+            area->repaint();
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), area->mapToGlobal(QPointF(5, 5)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &press);
+            x = x % 300 + 37;
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, 60), area->mapToGlobal(QPointF(x, 60)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, 60),
+                                area->mapToGlobal(QPointF(x, 60)), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(area, &release);
+            area->repaint();
+        });
+    }
+    labelGoal(state, process, "two repaints, a press, a move and a release");
+}
+
 void BM_OpenList(benchmark::State& state) {
     bench::Windows& w = windows();
     w.respond(bench::messageHistory(static_cast<std::size_t>(state.range(0))));
@@ -158,6 +189,12 @@ BENCHMARK(BM_AlertShape)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);
+BENCHMARK(BM_RepaintAndDragOverALongLine)
+    ->Arg(32 << 20)
+    ->ArgName("bytes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(BM_OpenList)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
