@@ -12,6 +12,7 @@
 #include "platform/fetch/fetcher.h"
 #include "platform/files/settings_folder.h"
 #include "platform/instance/single_instance_guard.h"
+#include "platform/memory/large_buffers.h"
 #include "platform/session/display_server.h"
 #include "platform/session/end_signals.h"
 #include "platform/session/session_bus.h"
@@ -23,6 +24,7 @@
 int main(int argc, char** argv) {
     // The end of the session may come at any moment, start-up included.
     platform::EndSignals::catchEarly();
+    platform::returnLargeBuffersToTheSystem();
     platform::keepFromStartingASessionBus();
     platform::preferXWayland();
     // A file-size limit must turn an oversized write into a write error the

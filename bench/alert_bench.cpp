@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "bench/bench_fixture.h"
+#include "platform/memory/large_buffers.h"
 #include "views/text_view/scroll_to_end.h"
 #include "views/text_view/text_view.h"
 
@@ -200,6 +201,7 @@ BENCHMARK(BM_OpenList)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseManualT
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::returnLargeBuffersToTheSystem();  // as the program does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char dir[] = "/tmp/veltrask-bench-XXXXXX";
     setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "bench/bench_fixture.h"
+#include "platform/memory/large_buffers.h"
 #include "views/text_view/scroll_to_end.h"
 
 namespace {
@@ -103,6 +104,7 @@ void growth(bench::Windows& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::returnLargeBuffersToTheSystem();  // as the program does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char dir[] = "/tmp/veltrask-bench-XXXXXX";
     setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
