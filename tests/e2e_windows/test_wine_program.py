@@ -145,11 +145,17 @@ class WineProgramTest(unittest.TestCase):
         return [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
 
     def close_window(self, title):
-        wid = self.bed.window_by_title(title)
-        self.bed.activate(wid)
-        self.bed.key_active("alt+F4")
-        self.assertTrue(wait_for(lambda: self.bed.window_by_title(title) is None, timeout=10),
-                        f"{title} did not close")
+        """Alt+F4 on the window until it closes (a key may go astray while
+        Wine moves the focus); whether it closed."""
+        for _ in range(3):
+            wid = self.bed.window_by_title(title)
+            if wid is None:
+                return True
+            self.bed.activate(wid)
+            self.bed.key_active("alt+F4")
+            if wait_for(lambda: self.bed.window_by_title(title) is None, timeout=5):
+                return True
+        return False
 
     # --- the tests -------------------------------------------------------------
     def test_first_start_writes_crlf_settings_and_exit_ends_with_code_0(self):
@@ -236,15 +242,21 @@ class WineProgramTest(unittest.TestCase):
                     self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(title),
                                                   timeout=10), f"{title} did not open")
                     windows = self.top_level_windows()
-                    self.close_window(title)
-                    main_window = next(w for w in windows if w["title"] == MAIN_TITLE)
-                    window = next(w for w in windows if w["title"] == title and w["visible"])
+                    # Closed before the checks, so that a failed one leaves no
+                    # modal show behind for the next.
+                    closed = self.close_window(title)
+                    main_window = next((w for w in windows if w["title"] == MAIN_TITLE), None)
+                    window = next((w for w in windows if w["title"] == title and w["visible"]),
+                                  None)
+                    self.assertIsNotNone(window, windows)
+                    self.assertIsNotNone(main_window, f"no main window to own {title}")
                     self.assertEqual(window["owner"], main_window["hwnd"], windows)
                     if moment != "before an alert":
-                        self.assertTrue(main_window["topmost"], "the alert kept it above")
+                        self.assertTrue(main_window["topmost"], "the alert did not keep it above")
                         self.assertTrue(window["topmost"], windows)
                         self.assertLess(windows.index(window), windows.index(main_window),
-                                        "not above the main window")
+                                        f"not above the main window: {windows}")
+                    self.assertTrue(closed, f"{title} did not close")
         self.assertIsNone(p.poll())
 
     def test_the_settings_dialog_seals_the_password_with_the_system(self):
