@@ -20,6 +20,7 @@
 #include "platform/tray/tray_icon.h"
 #include "platform/window/bring_forward.h"
 #include "platform/window/modal_show.h"
+#include "platform/window/secondary_window.h"
 #include "platform/window/stay_on_top.h"
 #include "platform/window/window_look.h"
 #include "platform/window/window_place.h"
@@ -79,6 +80,8 @@ void MainWindow::setOtherWindows(views::MessageListWindow& messageList,
                                  settings::SettingsDialog& settingsDialog) {
     messageList_ = &messageList;
     settingsDialog_ = &settingsDialog;
+    platform::makeSecondaryWindow(messageList_, this);
+    platform::makeSecondaryWindow(settingsDialog_, this);
 }
 
 void MainWindow::buildControls() {

@@ -35,8 +35,8 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // The windows its menu opens and its alerts fill; given before the
-    // first event is handled.
+    // The windows its menu opens and its alerts fill, which it owns on the
+    // desktop; given before the first event is handled.
     void setOtherWindows(views::MessageListWindow& messageList,
                          settings::SettingsDialog& settingsDialog);
 

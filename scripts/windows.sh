@@ -66,6 +66,7 @@ stage "packages (zip, setup)"
 
 # The program from the zip, under Wine on the desktop test bed.
 VELTRASK_WINDOWS_ZIP="$out/veltrask-windows-x64.zip" VELTRASK_WINE_PREFIX="$wine_prefix" \
+  VELTRASK_WINDOW_STATE="$root/build/windows-build/bin/window_state.exe" \
   PYTHONDONTWRITEBYTECODE=1 PYTHONWARNINGS=ignore::ResourceWarning \
   python3 tests/e2e_windows/test_wine_program.py
 stage "end-to-end (wine)"

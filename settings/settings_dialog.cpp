@@ -12,7 +12,6 @@
 
 #include "notify/notifier.h"
 #include "platform/password/password.h"
-#include "platform/window/secondary_window.h"
 #include "platform/window/window_look.h"
 #include "settings/refresh_number.h"
 #include "settings/settings_location.h"
@@ -108,7 +107,6 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
     setObjectName("settingsDialog");
     setWindowTitle(QString::fromUtf8("Ρυθμίσεις"));
     platform::applyDialogLook(this);
-    platform::makeSecondaryWindow(this);
     setFixedSize(450, 115);
     buildControls();
     // Where the settings live differs between a portable and an installed copy: say which.

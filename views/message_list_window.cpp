@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "platform/window/secondary_window.h"
 #include "platform/window/window_look.h"
 #include "views/text_view/text_view.h"
 
@@ -12,7 +11,6 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName("messageListWindow");
     setWindowTitle("Messages list");
     platform::applyDialogLook(this);
-    platform::makeSecondaryWindow(this);
     resize(400, 400);
 
     // Read-only, wrapped at its width, the vertical scroll bar always there.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/window/task_bar.h"
 #include "platform/window/window_place.h"
@@ -13,7 +14,8 @@ namespace {
 // Watches the window's show events; a child of the window, so it goes with it.
 class SecondaryWindowShowing : public QObject {
 public:
-    explicit SecondaryWindowShowing(QWidget* window) : QObject(window), window_(window) {
+    SecondaryWindowShowing(QWidget* window, QWidget* owner)
+        : QObject(window), window_(window), owner_(owner) {
         window->installEventFilter(this);
     }
 
@@ -25,19 +27,36 @@ protected:
             util::runGuarded([this] { centreOnDesktop(window_); });
         }
         // A show by the window system (after a minimise) is no new showing.
-        if (!event->spontaneous()) keepOffTaskBar(window_);
+        if (!event->spontaneous()) {
+            own();
+            keepOffTaskBar(window_);
+        }
         return false;
     }
 
 private:
+    // The show event comes before the window system shows the window, which
+    // takes its owner from the transient parent then. Stated at every
+    // showing: a close lets the native window go, and the owner's may have
+    // been made anew since.
+    void own() {
+        owner_->winId();  // the owner's native window, made now if it has none yet
+        window_->windowHandle()->setTransientParent(owner_->windowHandle());
+    }
+
     QWidget* window_;
+    QWidget* owner_;
     bool neverShown_ = true;
 };
 
 }  // namespace
 
-void makeSecondaryWindow(QWidget* window) {
-    new SecondaryWindowShowing(window);
+void makeSecondaryWindow(QWidget* window, QWidget* owner) {
+    // A dialog by type, with the buttons it had: X11 names a window's owner
+    // (WM_TRANSIENT_FOR) for dialogs only. On Windows the type changes nothing.
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog |
+                           Qt::CustomizeWindowHint);
+    new SecondaryWindowShowing(window, owner);
 }
 
 }  // namespace platform

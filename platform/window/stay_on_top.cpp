@@ -6,13 +6,18 @@
 namespace platform {
 
 void keepAboveOtherWindows(QWidget* window) {
-    // Setting the flag on the widget would destroy and re-create its native
-    // window; the native window takes it in place and restates it at every map.
+    const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
     QWindow* native = window->windowHandle();
     if (!native) {
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        window->setWindowFlags(flags);
         return;
     }
+    // The widget holds the flag as well as its native window: a close lets
+    // the native window go, and the next show makes it anew from the
+    // widget's flags. Setting the flag through the widget would destroy and
+    // re-create a shown native window; the native window takes it in place
+    // and restates it at every map.
+    window->overrideWindowFlags(flags);
     if (!(native->flags() & Qt::WindowStaysOnTopHint)) {
         native->setFlags(native->flags() | Qt::WindowStaysOnTopHint);
     }

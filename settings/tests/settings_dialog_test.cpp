@@ -19,6 +19,7 @@
 #include "notify/notifier.h"
 #include "notify/tests/fake_alert_view.h"
 #include "notify/tests/fake_response_source.h"
+#include "platform/window/secondary_window.h"
 #include "settings/spin_field.h"
 
 namespace {
@@ -31,6 +32,8 @@ protected:
         char tmpl[] = "/tmp/veltrask-window-XXXXXX";
         dir_ = mkdtemp(tmpl);
         dialog_ = std::make_unique<settings::SettingsDialog>(dir_.string() + "/", notifier_);
+        // As the program has it: a secondary window of the main window.
+        platform::makeSecondaryWindow(dialog_.get(), &owner_);
     }
     void TearDown() override {
         dialog_.reset();
@@ -71,6 +74,7 @@ protected:
     // Takes the address and period the dialog applies; shows nothing, fetches nothing.
     notify::testing::FakeAlertView view_;
     notify::Notifier notifier_{view_, std::make_unique<notify::testing::FakeResponseSource>()};
+    QWidget owner_{nullptr, Qt::Window};
     std::unique_ptr<settings::SettingsDialog> dialog_;
 };
 

@@ -162,6 +162,16 @@ class Bed:
     def xprop(self, wid, prop):
         return self._run(["xprop", "-id", str(wid), prop])
 
+    def stacking(self):
+        """The managed windows (client windows, not frames), bottom to top."""
+        out = self._run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+    def transient_for(self, wid):
+        """The window that WM_TRANSIENT_FOR names, or None."""
+        m = re.search(r"window id # (0x[0-9a-fA-F]+)", self.xprop(wid, "WM_TRANSIENT_FOR"))
+        return int(m.group(1), 16) if m else None
+
     def window_by_title(self, title, visible_only=True):
         args = ["--onlyvisible"] if visible_only else []
         found = self.search(*args, "--name", "^" + re.escape(title) + "$")

@@ -1,6 +1,7 @@
 """The message list and the settings dialog on a real desktop: minimising
-one keeps its modal show, asking for it again brings it back, and neither
-has an entry in the task bar (only the main window has one)."""
+one keeps its modal show, asking for it again brings it back, neither has an
+entry in the task bar (only the main window has one), and both belong to the
+main window and open above it, also once an alert keeps it above the others."""
 import os
 import subprocess
 import time
@@ -88,6 +89,45 @@ class SecondaryWindowsTest(ProgramCase):
                     self.assertIsNone(p.poll())
                     p.terminate()
                     self.assertEqual(p.wait(timeout=10), 0)
+
+    def test_the_other_windows_belong_to_the_main_window_and_open_above_it(self):
+        # Nothing to alert on until the body grows.
+        self.source.set_body("")
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        self.bed.click(icon)
+        main_window = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=5)
+        self.assertIsNotNone(main_window, "a click on the icon did not show the main window")
+        # Each window is opened before the alert and twice after it: every
+        # opening after the first is of a window shown and closed before.
+        for moment in ("before an alert", "after an alert", "after an alert, again"):
+            if moment == "after an alert":
+                self.source.set_body("_____\r\nhello\r\n")
+                self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.net_wm_state(
+                    main_window), timeout=10), "the alert did not keep the main window above")
+            for title in (LIST_TITLE, DIALOG_TITLE):
+                with self.subTest(window=title, moment=moment):
+                    wid = self.open(icon, title)
+
+                    def above():
+                        order = self.bed.stacking()
+                        return (wid in order and main_window in order and
+                                order.index(wid) > order.index(main_window))
+                    on_top = wait_for(above, timeout=5)
+                    order = self.bed.stacking()
+                    owner = self.bed.transient_for(wid)
+                    state = self.net_wm_state(wid)
+                    # Closed before the checks, so that a failed one leaves no
+                    # modal show behind for the next.
+                    self.bed.activate(wid)
+                    self.bed.key_active("alt+F4")
+                    self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5))
+                    self.assertEqual(self.bed.window_by_title(MAIN_TITLE), main_window)
+                    self.assertTrue(on_top, f"{wid:#x} not above the main window {main_window:#x}; "
+                                            f"bottom to top: {[hex(w) for w in order]}")
+                    self.assertEqual(owner, main_window, "WM_TRANSIENT_FOR")
+                    self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
+        self.assertIsNone(self.bed.window_by_title(APP_TITLE), "an error box came")
+        self.assertIsNone(p.poll())
 
     def test_only_the_main_window_has_a_task_bar_entry(self):
         p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=10\r\n")

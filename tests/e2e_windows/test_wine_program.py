@@ -1,12 +1,18 @@
 """The Windows program, unpacked from its portable zip into an empty folder
 and run under Wine on the desktop test bed: the first start's settings file,
 the tray icon and its menu, Exit with code 0, the single instance, the exact
-request at the period, an alert, the settings dialog sealing the password,
-printing on the default printer; and the installer with its uninstaller.
+request at the period, an alert, the message list and the settings dialog
+owned by the main window and above it, the settings dialog sealing the
+password, printing on the default printer; and the installer with its
+uninstaller. The windows' owners and z-order are read with window_state.exe
+(tests/e2e_windows/window_state.cpp, built with the Windows build).
 
     VELTRASK_WINDOWS_ZIP=build/windows/veltrask-windows-x64.zip \
-    VELTRASK_WINE_PREFIX=build/windows-wine/prefix python3 tests/e2e_windows/test_wine_program.py
+    VELTRASK_WINE_PREFIX=build/windows-wine/prefix \
+    VELTRASK_WINDOW_STATE=build/windows-build/bin/window_state.exe \
+    python3 tests/e2e_windows/test_wine_program.py
 """
+import json
 import math
 import os
 import shutil
@@ -28,7 +34,9 @@ END_WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
                         "wine-end.sh")
 SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
 PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
+WINDOW_STATE = os.environ.get("VELTRASK_WINDOW_STATE", "")
 MAIN_TITLE = "Veltrask - Morvane systems"
+LIST_TITLE = "Messages list"
 DIALOG_TITLE = "Ρυθμίσεις"
 YELLOW = (255, 255, 0)
 # Under Wine the tray icon is a window of Wine's desktop process, the program's
@@ -129,6 +137,26 @@ class WineProgramTest(unittest.TestCase):
         g = self.bed.geometry(wid)
         return self.bed.pixel(g["x"] + 360, g["y"] + 29 + 150)
 
+    def top_level_windows(self):
+        """The session's top-level windows as Windows has them, topmost first:
+        handle, owner, visible, topmost, title."""
+        done = self.wine(WINDOW_STATE, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout[-2000:])
+        return [json.loads(line) for line in done.stdout.splitlines() if line.startswith("{")]
+
+    def close_window(self, title):
+        """Alt+F4 on the window until it closes (a key may go astray while
+        Wine moves the focus); whether it closed."""
+        for _ in range(3):
+            wid = self.bed.window_by_title(title)
+            if wid is None:
+                return True
+            self.bed.activate(wid)
+            self.bed.key_active("alt+F4")
+            if wait_for(lambda: self.bed.window_by_title(title) is None, timeout=5):
+                return True
+        return False
+
     # --- the tests -------------------------------------------------------------
     def test_first_start_writes_crlf_settings_and_exit_ends_with_code_0(self):
         p, icon, exe, ini = self.start()
@@ -195,6 +223,41 @@ class WineProgramTest(unittest.TestCase):
         second = self.launch(exe)
         self.assertEqual(second.wait(timeout=30), 0)
         self.assertIsNone(p.poll(), "the first copy ended")
+
+    def test_the_other_windows_are_owned_by_the_main_window_and_above_it(self):
+        # Nothing to alert on until the body grows.
+        self.source.set_body("")
+        p, icon, exe, ini = self.start(
+            f"[General]\r\ndataurl={self.source.url('/owned')}\r\nrefresh=2\r\n".encode())
+        # Each window is opened before the alert and twice after it: every
+        # opening after the first is of a window shown and closed before.
+        for moment in ("before an alert", "after an alert", "after an alert, again"):
+            if moment == "after an alert":
+                self.source.set_body("_____\r\nhello\r\n")
+                self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE),
+                                              timeout=15), "no alert brought the main window up")
+            for title, entry in ((LIST_TITLE, 1), (DIALOG_TITLE, 2)):
+                with self.subTest(window=title, moment=moment):
+                    self.choose(icon, entry)
+                    self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(title),
+                                                  timeout=10), f"{title} did not open")
+                    windows = self.top_level_windows()
+                    # Closed before the checks, so that a failed one leaves no
+                    # modal show behind for the next.
+                    closed = self.close_window(title)
+                    main_window = next((w for w in windows if w["title"] == MAIN_TITLE), None)
+                    window = next((w for w in windows if w["title"] == title and w["visible"]),
+                                  None)
+                    self.assertIsNotNone(window, windows)
+                    self.assertIsNotNone(main_window, f"no main window to own {title}")
+                    self.assertEqual(window["owner"], main_window["hwnd"], windows)
+                    if moment != "before an alert":
+                        self.assertTrue(main_window["topmost"], "the alert did not keep it above")
+                        self.assertTrue(window["topmost"], windows)
+                        self.assertLess(windows.index(window), windows.index(main_window),
+                                        f"not above the main window: {windows}")
+                    self.assertTrue(closed, f"{title} did not close")
+        self.assertIsNone(p.poll())
 
     def test_the_settings_dialog_seals_the_password_with_the_system(self):
         url = self.source.url("/same")
@@ -328,6 +391,7 @@ class WineProgramTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not ZIP or not PREFIX_TEMPLATE:
-        sys.exit("VELTRASK_WINDOWS_ZIP and VELTRASK_WINE_PREFIX name the zip and the Wine prefix")
+    if not ZIP or not PREFIX_TEMPLATE or not WINDOW_STATE:
+        sys.exit("VELTRASK_WINDOWS_ZIP, VELTRASK_WINE_PREFIX and VELTRASK_WINDOW_STATE name the zip,"
+                 " the Wine prefix and window_state.exe")
     unittest.main(verbosity=2)
