@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QToolButton>
-#include <algorithm>
 
 #include "app/app_identity.h"
 #include "app/application.h"
@@ -190,21 +189,11 @@ void MainWindow::showNewestBlock(int lineCount) {
     views::putLastLinesOnTop(messageList_->messagesBox(), lineCount, alertTextBox_);
     // Whatever was scrolled to before, the newest block's first line shows.
     alertTextBox_->scrollToTop();
-    newestBlockStart_ = blockStartForNotice(lineCount);
-}
-
-std::string MainWindow::blockStartForNotice(int lineCount) const {
-    // Enough of the block's first lines for the notice, never all of a
-    // large block: leading blank lines, then the lines the notice shows.
-    constexpr int kLinesLooked = 1000;
-    std::string start;
-    int taken = 0;
-    for (int i = 0; i < std::min(lineCount, kLinesLooked) && taken < kNoticeLines; ++i) {
-        const std::string_view line = alertTextBox_->lineBytes(i).substr(0, kNoticeBytes);
-        if (taken > 0 || line.find_first_not_of(" \t") != std::string_view::npos) ++taken;
-        start.append(line).append("\n");
+    // Only a Wayland session posts a desktop notice with the block's first lines.
+    if (desktopNotice_) {
+        newestBlockNotice_ =
+            noticeBody(lineCount, [this](int i) { return alertTextBox_->lineBytes(i); });
     }
-    return start;
 }
 
 void MainWindow::highlight() {
@@ -220,7 +209,7 @@ void MainWindow::showWindow() {
         // even where the window stays covered.
         if (isVisible() && !isActiveWindow()) trayIcon_->hideWindow();
         desktopNotice_->post(windowTitle(),
-                             QString::fromStdString(noticeBody(newestBlockStart_)));
+                             QString::fromStdString(newestBlockNotice_));
     }
     trayIcon_->showWindow();
 }

@@ -81,8 +81,6 @@ private:
     void buildControls();
     void buildTrayMenu();
     void setAlertColours(const QColor& background, const QColor& text);
-    // The first lines of the block just put on top, as the desktop notice needs them.
-    std::string blockStartForNotice(int lineCount) const;
 
     QWidget* buttonBar_;
     QToolButton* printButton_;
@@ -92,7 +90,7 @@ private:
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
     // On a Wayland session an alert also posts a desktop notification.
     platform::DesktopNotice* desktopNotice_ = nullptr;
-    std::string newestBlockStart_;
+    std::string newestBlockNotice_;  // the notice's body for the block last put on top
     views::MessageListWindow* messageList_ = nullptr;
     settings::SettingsDialog* settingsDialog_ = nullptr;
 

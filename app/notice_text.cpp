@@ -1,10 +1,12 @@
 #include "app/notice_text.h"
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
-bool blank(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Cuts to at most `limit` bytes, stepping back over a partial UTF-8 character.
@@ -56,6 +58,18 @@ std::string noticeBody(const std::string& block) {
     while (!plain.empty() && (plain.back() == '\n' || plain.back() == ' ')) plain.pop_back();
     cutAtCharacter(plain, kNoticeBytes);
     return escaped(plain);
+}
+
+std::string noticeBody(int lineCount, const std::function<std::string_view(int)>& lineAt) {
+    constexpr int kLinesLooked = 1000;
+    std::string start;
+    int taken = 0;
+    for (int i = 0; i < std::min(lineCount, kLinesLooked) && taken < kNoticeLines; ++i) {
+        const std::string_view line = lineAt(i).substr(0, kNoticeBytes);
+        if (taken > 0 || !blank(line)) ++taken;
+        start.append(line).append("\n");
+    }
+    return noticeBody(start);
 }
 
 }  // namespace app

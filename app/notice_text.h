@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -11,5 +13,10 @@ namespace app {
 inline constexpr int kNoticeLines = 4;
 inline constexpr std::size_t kNoticeBytes = 300;
 std::string noticeBody(const std::string& block);
+
+// The same for a block held as lines, line `i` given by `lineAt(i)`: only
+// its first lines are read (the leading blank ones among at most 1000), and
+// of each only as much as a notice holds.
+std::string noticeBody(int lineCount, const std::function<std::string_view(int)>& lineAt);
 
 }  // namespace app

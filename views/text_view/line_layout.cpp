@@ -23,11 +23,15 @@ QTextOption rowOption(Qt::LayoutDirection direction) {
 
 }  // namespace
 
-QStringView LineRows::row(const QString& line, int row) const {
+QStringView rowOf(const QString& line, const std::vector<int>& starts, int row) {
     const auto at = static_cast<std::size_t>(row);
     const int start = starts[at];
     const int end = at + 1 < starts.size() ? starts[at + 1] : static_cast<int>(line.size());
     return QStringView(line).mid(start, end - start);
+}
+
+QStringView LineRows::row(const QString& line, int row) const {
+    return rowOf(line, starts, row);
 }
 
 void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry, int wanted) {

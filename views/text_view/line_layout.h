@@ -10,6 +10,9 @@ class QTextLayout;
 
 namespace views {
 
+// Row `row` of `line`, whose rows begin at `starts`.
+QStringView rowOf(const QString& line, const std::vector<int>& starts, int row);
+
 // One line of text broken into rows at a width, as the toolkit's own text
 // widgets break a paragraph: at word boundaries, and inside a word only
 // where that word alone is wider than a row. Every row takes the line's

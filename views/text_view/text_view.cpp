@@ -12,7 +12,6 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace views {
@@ -377,10 +376,7 @@ void TextView::scrollContentsBy(int, int) {
 }
 
 QStringView TextView::pieceOf(const QString& line, const std::vector<int>& starts, int piece) {
-    const auto at = static_cast<std::size_t>(piece);
-    const int start = starts[at];
-    const int end = at + 1 < starts.size() ? starts[at + 1] : static_cast<int>(line.size());
-    return QStringView(line).mid(start, end - start);
+    return rowOf(line, starts, piece);
 }
 
 void TextView::paintEvent(QPaintEvent*) {
