@@ -25,6 +25,19 @@ struct LineRows {
     int resumeAt = 0;  // where laying out goes on: a row start, past the rows kept
 
     int count() const { return static_cast<int>(starts.size()); }
+    // Where row `row` ends: the next row's start; the last row found ends
+    // where laying out goes on, or with the line.
+    int endOf(int row, int lineLength) const {
+        const auto next = static_cast<std::size_t>(row) + 1;
+        return next < starts.size() ? starts[next] : complete ? lineLength : resumeAt;
+    }
+    // Whether the caret at `column` shows in row `row`: a row's break is
+    // shown at the next row's start; the line's end in its last row.
+    bool holds(int row, int column, int lineLength) const {
+        const int end = endOf(row, lineLength);
+        const bool lastRow = complete && row + 1 == count();
+        return starts[static_cast<std::size_t>(row)] <= column && (column < end || (lastRow && column == end));
+    }
     // Row `row` of `line`.
     QStringView row(const QString& line, int row) const;
 };

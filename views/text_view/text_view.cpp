@@ -1,5 +1,6 @@
 #include "views/text_view/text_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,8 +10,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextLayout>
 #include <QWheelEvent>
+
+#include "views/text_view/text_view_accessible.h"
 #include <algorithm>
 #include <cmath>
 
@@ -42,22 +46,29 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
+    installTextViewAccessibility();
     textChanged();
 }
 
 TextView::~TextView() = default;
 
 void TextView::setText(LineText text) {
+    const qsizetype before = QAccessible::isActive() ? offsets().characterCount() : 0;
     parts_.clear();
     if (!text.empty()) parts_.push_back(Part{std::move(text), 0, newPartId()});
     anchor_ = caret_ = Point{};
     selecting_ = false;
     textChanged();
+    if (QAccessible::isActive()) announceReplaced(before);
 }
 
 void TextView::insertAtTop(LineText text, int sourceWidth) {
     if (text.empty()) return;
     const int added = text.lineCount();
+    // What a screen reader is told came in: the text and the line break
+    // that joins it to the text below, if it has none of its own.
+    const LineText insertedBytes = text;
+    const bool joinedByLineBreak = !parts_.empty() && !text.endsWithLineBreak();
     if (!parts_.empty() && parts_.front().sourceWidth == sourceWidth &&
         text.bytes().size() + parts_.front().text.bytes().size() <= kJoinedPartSize) {
         // The two make one part, under a new number: the lines of the old
@@ -72,11 +83,16 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
     } else {
         parts_.insert(parts_.begin(), Part{std::move(text), sourceWidth, newPartId()});
     }
-    if (hasSelection()) {
-        anchor_.line += added;
-        caret_.line += added;
-    }
+    // The caret and the selection stay on the text they were on.
+    anchor_.line += added;
+    caret_.line += added;
     textChanged();
+    if (QAccessible::isActive()) {
+        const std::string_view bytes = insertedBytes.bytes();
+        QString inserted = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        if (joinedByLineBreak) inserted += QLatin1Char('\n');
+        announceInserted(0, inserted);
+    }
 }
 
 void TextView::visitPartsFromEnd(const std::function<bool(std::string_view)>& visit) const {
@@ -105,6 +121,7 @@ LineText TextView::lastLines(int count) const {
 }
 
 void TextView::textChanged() {
+    offsets_.reset();
     firstLines_.assign(1, 0);
     for (const Part& part : parts_) firstLines_.push_back(firstLines_.back() + part.text.lineCount());
     lastTop_.reset();
@@ -220,8 +237,10 @@ QString TextView::toPlainText() const {
 }
 
 QString TextView::selectedText() const {
-    const Point from = std::min(anchor_, caret_);
-    const Point to = std::max(anchor_, caret_);
+    return textBetween(std::min(anchor_, caret_), std::max(anchor_, caret_));
+}
+
+QString TextView::textBetween(Point from, Point to) const {
     QString text;
     for (int i = from.line; i <= to.line; ++i) {
         const QString line = lineText(i);
@@ -235,9 +254,28 @@ QString TextView::selectedText() const {
 
 void TextView::selectAll() {
     anchor_ = Point{};
-    const int last = lineCount() - 1;
-    caret_ = Point{last, static_cast<int>(lineText(last).size())};
+    caret_ = endOfText();
     viewport()->update();
+    announceCaret();
+}
+
+TextView::Point TextView::endOfText() const {
+    const int last = lineCount() - 1;
+    return Point{last, static_cast<int>(utf16LengthOf(lineBytes(last)))};
+}
+
+const TextOffsets& TextView::offsets() const {
+    if (!offsets_) offsets_.emplace(lineCount(), [this](int line) { return lineBytes(line); });
+    return *offsets_;
+}
+
+qsizetype TextView::offsetOf(Point point) const {
+    return offsets().lineStart(point.line) + point.column;
+}
+
+TextView::Point TextView::pointOf(qsizetype offset) const {
+    const TextOffsets::Place place = offsets().placeOf(offset);
+    return Point{place.line, place.column};
 }
 
 void TextView::copy() const {
@@ -327,12 +365,16 @@ void TextView::scrollToRow(Row row) {
     atEnd_ = top_ != Row{} && !rowsFrom(top_, rowsPerPage() + 1);
 }
 
+// Both bring the caret along unless a selection is kept: the keyboard goes
+// on from what the view shows.
 void TextView::scrollToTop() {
+    if (!hasSelection()) anchor_ = caret_ = Point{};
     setTop(Row{});
     atEnd_ = false;
 }
 
 void TextView::scrollToEnd() {
+    if (!hasSelection()) anchor_ = caret_ = endOfText();
     setTop(lastTop());
     atEnd_ = true;
 }
@@ -412,6 +454,11 @@ void TextView::paintEvent(QPaintEvent*) {
                 if (b > a) selections.push_back({a, b - a, selected});
             }
             layout.draw(&painter, QPointF(kMargin, y), selections);
+            if (caretShown_ && row.line == caret_.line && rows->holds(row.piece, caret_.column, static_cast<int>(line.size()))) {
+                const int start = rows->starts[static_cast<std::size_t>(row.piece)];
+                layout.drawCursor(&painter, QPointF(kMargin, y), caret_.column - start,
+                                  style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+            }
             y += height;
         }
         if (shownCharacters + line.size() <= kShownCharactersKept) {
@@ -446,18 +493,76 @@ TextView::Point TextView::pointAt(QPoint position) {
     Row row = top_;
     for (int k = 0; k < below; ++k) {
         const Row next = moved(row, 1);
-        if (next == row) {  // below the last row: the end of the text
-            const int last = lineCount() - 1;
-            return Point{last, static_cast<int>(lineText(last).size())};
-        }
+        if (next == row) return endOfText();  // below the last row
         row = next;
     }
+    return pointInRow(row, position.x() - kMargin);
+}
+
+TextView::Point TextView::pointInRow(Row row, qreal x) {
     const QString& line = shownLineText(row.line);
     const auto rows = rowsOf(row.line, row.piece + 1);
     QTextLayout layout(QString(), font(), viewport());
     layOutRow(layout, line, *rows, row.piece, rowGeometry());
-    const int column = layout.lineAt(0).xToCursor(position.x() - kMargin);
+    const int column = layout.lineAt(0).xToCursor(x);
     return Point{row.line, rows->starts[static_cast<std::size_t>(row.piece)] + column};
+}
+
+qreal TextView::xOf(Point point) {
+    const Row row = rowHolding(point);
+    const auto rows = rowsOf(row.line, row.piece + 1);
+    QTextLayout layout(QString(), font(), viewport());
+    layOutRow(layout, shownLineText(row.line), *rows, row.piece, rowGeometry());
+    return layout.lineAt(0).cursorToX(point.column - rows->starts[static_cast<std::size_t>(row.piece)]);
+}
+
+TextView::Row TextView::rowHolding(Point point) {
+    int wanted = 1;
+    auto rows = rowsOf(point.line, wanted);
+    while (!rows->complete && rows->resumeAt <= point.column) {
+        wanted = std::max(2 * wanted, rows->count() + 1);
+        rows = rowsOf(point.line, wanted);
+    }
+    const auto after = std::upper_bound(rows->starts.begin(), rows->starts.end(), point.column);
+    return Row{point.line, std::max(0, static_cast<int>(after - rows->starts.begin()) - 1)};
+}
+
+std::pair<int, int> TextView::rowBounds(Point point) {
+    const Row row = rowHolding(point);
+    const auto rows = rowsOf(row.line, row.piece + 1);
+    const int length = static_cast<int>(shownLineText(row.line).size());
+    return {rows->starts[static_cast<std::size_t>(row.piece)], rows->endOf(row.piece, length)};
+}
+
+QRect TextView::characterRect(Point point) {
+    const Row row = rowHolding(point);
+    const qreal height = lineHeightOf(font(), viewport());
+    qreal y = topMargin();
+    for (Row shown = top_; shown < row; shown = moved(shown, 1)) {
+        y += height;
+        if (y >= viewport()->height() || moved(shown, 1) == shown) return {};
+    }
+    if (row < top_) return {};
+    const qreal left = xOf(point);
+    const qreal right = xOf(Point{point.line, point.column + 1});
+    return QRectF(kMargin + std::min(left, right), y, std::max(1.0, std::abs(right - left)), height).toAlignedRect();
+}
+
+void TextView::showPoint(Point point) {
+    const Row row = rowHolding(point);
+    if (row < top_) {
+        scrollToRow(row);
+    } else if (row > moved(top_, rowsPerPage() - 1)) {
+        scrollToRow(moved(row, -(rowsPerPage() - 1)));
+    }
+}
+
+void TextView::select(Point anchor, Point caret) {
+    anchor_ = anchor;
+    caret_ = caret;
+    showPoint(caret_);
+    restartCaretBlink();
+    viewport()->update();
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
@@ -483,22 +588,40 @@ void TextView::changeEvent(QEvent* event) {
 void TextView::keyPressEvent(QKeyEvent* event) {
     if (event == QKeySequence::Copy) {
         copy();
-        return;
-    }
-    if (event == QKeySequence::SelectAll) {
+    } else if (event == QKeySequence::SelectAll) {
         selectAll();
+    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The context menu's other key, as the toolkit's text boxes take it.
+        const QRect at = characterRect(caret_);
+        const QPoint position = at.isEmpty() ? viewport()->rect().center() : at.bottomLeft();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, position, viewport()->mapToGlobal(position));
+        contextMenuEvent(&menu);
+    } else if (!moveCaretFor(event)) {
+        event->ignore();
         return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Up: scrollByRows(-1); break;
-    case Qt::Key_Down: scrollByRows(1); break;
-    case Qt::Key_PageUp: scrollByRows(-rowsPerPage()); break;
-    case Qt::Key_PageDown: scrollByRows(rowsPerPage()); break;
-    case Qt::Key_Home: scrollToTop(); break;
-    case Qt::Key_End: scrollToEnd(); break;
-    default: event->ignore(); return;
     }
     event->accept();
+}
+
+void TextView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    restartCaretBlink();
+    viewport()->update();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    restartCaretBlink();
+    viewport()->update();
+}
+
+void TextView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != caretBlinkTimer_) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    caretShown_ = !caretShown_;
+    viewport()->update();
 }
 
 void TextView::mousePressEvent(QMouseEvent* event) {
@@ -507,7 +630,10 @@ void TextView::mousePressEvent(QMouseEvent* event) {
     if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = at;
     caret_ = at;
     selecting_ = true;
+    wantedX_.reset();
+    restartCaretBlink();
     viewport()->update();
+    announceCaret();
 }
 
 void TextView::mouseMoveEvent(QMouseEvent* event) {
@@ -517,6 +643,7 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
     if (at.y() < 0) scrollByRows(-1);
     if (at.y() >= viewport()->height()) scrollByRows(1);
     caret_ = pointAt(QPoint(at.x(), std::clamp(at.y(), 0, viewport()->height() - 1)));
+    restartCaretBlink();
     viewport()->update();
 }
 
@@ -527,6 +654,7 @@ void TextView::mouseReleaseEvent(QMouseEvent* event) {
     if (hasSelection() && clipboard->supportsSelection()) {
         clipboard->setText(selectedText(), QClipboard::Selection);
     }
+    announceCaret();
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -542,6 +670,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     caret_ = Point{at.line, end};
     selecting_ = false;
     viewport()->update();
+    announceCaret();
 }
 
 void TextView::wheelEvent(QWheelEvent* event) {
@@ -554,6 +683,7 @@ void TextView::wheelEvent(QWheelEvent* event) {
 
 void TextView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    menu.setAccessibleName(tr("Text actions"));
     QAction* copying = menu.addAction(tr("&Copy"), this, [this] { copy(); });
     copying->setShortcut(QKeySequence::Copy);
     copying->setEnabled(hasSelection());

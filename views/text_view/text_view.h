@@ -13,6 +13,7 @@
 
 #include "views/text_view/line_layout.h"
 #include "views/text_view/line_text.h"
+#include "views/text_view/text_offsets.h"
 
 class QTextLayout;
 
@@ -23,13 +24,22 @@ namespace views {
 // shows or is asked about, each wrapped at the box's width as the toolkit's
 // own text widgets wrap (see LineRows); nothing is kept per line but the
 // line's start. It scrolls by displayed line (the scroll bar moves by whole
-// lines of the text), selects with the mouse, and copies with Ctrl+C;
-// Ctrl+A selects everything.
+// lines of the text), and selects with the mouse or the keyboard as a
+// read-only text box does: a caret shows while it has focus, arrows move it,
+// Shift extends the selection, Ctrl+C copies and Ctrl+A selects everything.
+// Screen readers read it through TextViewAccessible.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
+
+    // A place in the text: a line and a 16-bit character of it.
+    struct Point {
+        int line = 0;
+        int column = 0;
+        auto operator<=>(const Point&) const = default;
+    };
 
     // Replaces the whole text. The selection goes; the view stays where it
     // was, as far as the new text reaches.
@@ -69,8 +79,30 @@ public:
 
     QString toPlainText() const;
     QString selectedText() const;
+    // The text from `from` to `to`, lines joined by LF.
+    QString textBetween(Point from, Point to) const;
     bool hasSelection() const { return anchor_ != caret_; }
     void selectAll();
+    Point caret() const { return caret_; }
+    Point anchor() const { return anchor_; }
+    // Selects from `anchor` to `caret` (the same place: no selection) and
+    // brings the caret into view.
+    void select(Point anchor, Point caret);
+
+    // The whole text counted in 16-bit characters, lines joined by LF, as
+    // screen readers count it: made when first asked after a change.
+    const TextOffsets& offsets() const;
+    qsizetype offsetOf(Point point) const;
+    Point pointOf(qsizetype offset) const;
+    // The place under `position` (in the viewport's coordinates).
+    Point pointAt(QPoint position);
+    // The character at `point` in the viewport's coordinates; empty where it
+    // is not in view.
+    QRect characterRect(Point point);
+    // The displayed row holding `point`: where it begins and ends in its line.
+    std::pair<int, int> rowBounds(Point point);
+    // Scrolls `point` into view.
+    void showPoint(Point point);
     // Puts the selection on the clipboard.
     void copy() const;
 
@@ -96,6 +128,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -105,12 +140,6 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // A place in the text: a line and a 16-bit character of it.
-    struct Point {
-        int line = 0;
-        int column = 0;
-        auto operator<=>(const Point&) const = default;
-    };
     // A displayed line: piece `piece` of line `line`.
     struct Row {
         int line = 0;
@@ -152,7 +181,21 @@ private:
     void scrollByRows(int rows) { scrollToRow(moved(top_, rows)); }
     void updateScrollBar();
     void setTop(Row row);
-    Point pointAt(QPoint position);
+    Point endOfText() const;
+    // The row `point` lies in; at a row's break it lies in the next row.
+    Row rowHolding(Point point);
+    // Where the caret lands in `row` under the left edge offset `x`.
+    Point pointInRow(Row row, qreal x);
+    qreal xOf(Point point);
+    // The keyboard's caret moves (see text_view_caret.cpp).
+    bool moveCaretFor(QKeyEvent* event);
+    Point nextPlace(Point from, int direction, bool byWord);
+    void moveCaretTo(Point point, bool extend);
+    void restartCaretBlink();
+    // Tells screen readers what changed.
+    void announceCaret();
+    void announceInserted(qsizetype offset, const QString& text);
+    void announceReplaced(qsizetype charactersBefore);
 
     std::vector<Part> parts_;
     std::uint64_t partsMade_ = 0;
@@ -192,6 +235,11 @@ private:
     Point anchor_;
     Point caret_;
     bool selecting_ = false;
+    // Up and Down keep the caret's left edge offset from where they began.
+    std::optional<qreal> wantedX_;
+    int caretBlinkTimer_ = 0;
+    bool caretShown_ = false;
+    mutable std::optional<TextOffsets> offsets_;
 };
 
 }  // namespace views

@@ -69,9 +69,10 @@ TEST(TextView, DraggingTheMouseSelectsFromWhereItWasPressed) {
     EXPECT_EQ(box.view.selectedText(), "gamma");
 }
 
-// Rows are displayed lines: the keys and the wheel move by them, also
-// inside one line wrapped into many; the scroll bar moves by whole lines.
-TEST(TextView, KeysWheelAndScrollBarMoveTheShownRows) {
+// Rows are displayed lines: the caret moves by them, also inside one line
+// wrapped into many, and the view follows it once it leaves the page; the
+// wheel moves by rows, the scroll bar by whole lines.
+TEST(TextView, TheCaretWheelAndScrollBarMoveTheShownRows) {
     std::string wide;
     for (int i = 0; i < 40; ++i) wide += "word" + std::to_string(i) + " ";
     ShownBox box(wide + "\r\n" + numberedLines(200) + "the end");
@@ -80,8 +81,14 @@ TEST(TextView, KeysWheelAndScrollBarMoveTheShownRows) {
     ASSERT_TRUE(first[1].startsWith("word")) << "the wide line is not wrapped";
 
     QTest::keyClick(&box.view, Qt::Key_Down);
-    EXPECT_EQ(box.top(), first[1]);
+    EXPECT_EQ(box.view.caret().line, 0) << "Down left the wrapped line";
+    EXPECT_EQ(box.view.rowBounds(box.view.caret()).first, first[0].size());
+    EXPECT_EQ(box.top(), first[0]) << "the view moved while the caret was in it";
+    for (int i = 1; i < first.size(); ++i) QTest::keyClick(&box.view, Qt::Key_Down);
+    EXPECT_EQ(box.top(), first[1]) << "the caret's row one below the page is not shown";
     QTest::keyClick(&box.view, Qt::Key_Up);
+    EXPECT_EQ(box.top(), first[1]);
+    QTest::keyClick(&box.view, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(box.top(), first[0]);
     QTest::keyClick(&box.view, Qt::Key_PageDown);
     // The page shown was left whole: the first row below it comes to the top.
@@ -90,6 +97,7 @@ TEST(TextView, KeysWheelAndScrollBarMoveTheShownRows) {
     EXPECT_EQ(box.view.piecesInView().back(), "the end");
     QTest::keyClick(&box.view, Qt::Key_Down);  // nothing lies past the end
     EXPECT_EQ(box.view.piecesInView().back(), "the end");
+    EXPECT_EQ(box.view.caret(), (views::TextView::Point{201, 7}));
     QTest::keyClick(&box.view, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(box.top(), first[0]);
 
@@ -103,6 +111,39 @@ TEST(TextView, KeysWheelAndScrollBarMoveTheShownRows) {
     EXPECT_EQ(box.top(), "line 9");
     box.view.verticalScrollBar()->setValue(box.view.verticalScrollBar()->maximum());
     EXPECT_EQ(box.view.piecesInView().back(), "the end");
+}
+
+// Shift extends the selection from where the caret was as each key moves
+// it; a move without Shift ends the selection. Left and Right go by
+// character, with Ctrl by word, across line ends.
+TEST(TextView, ShiftWithTheCaretKeysSelectsPartOfTheText) {
+    ShownBox box("alpha beta\r\ngamma delta\r\nepsilon");
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString selected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, Qt::ShiftModifier, "a"},
+        {Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, "alpha "},
+        {Qt::Key_End, Qt::ShiftModifier, "alpha beta"},
+        {Qt::Key_Right, Qt::ShiftModifier, "alpha beta\n"},
+        {Qt::Key_Down, Qt::ShiftModifier, "alpha beta\ngamma delta\n"},
+        {Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, "alpha beta\ngamma delta"},
+        {Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, "alpha beta\ngamma "},
+        {Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier, ""},
+        {Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, "alpha beta\ngamma delta\nepsilon"},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(&box.view, step.key, step.modifiers);
+        EXPECT_EQ(box.view.selectedText(), step.selected) << "after key " << step.key;
+    }
+    QTest::keyClick(&box.view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&box.view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "alpha beta\ngamma delta\nepsilo");
+    QTest::keyClick(&box.view, Qt::Key_Left);
+    EXPECT_FALSE(box.view.hasSelection());
+    EXPECT_EQ(box.view.caret(), (views::TextView::Point{2, 5}));
 }
 
 // A long line is laid out a stretch at a time; its pieces are those a

@@ -1,0 +1,34 @@
+#include "views/text_view/text_offsets.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace views {
+
+qsizetype utf16LengthOf(std::string_view line) {
+    const bool ascii = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return static_cast<qsizetype>(line.size());
+    // Bytes that are not UTF-8 become one U+FFFD each or per run, as the
+    // converter decides: it alone counts them right.
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).size();
+}
+
+TextOffsets::TextOffsets(int lineCount, const std::function<std::string_view(int)>& lineAt) {
+    starts_.assign(1, 0);
+    starts_.reserve(static_cast<std::size_t>(lineCount) + 1);
+    for (int i = 0; i < lineCount; ++i) starts_.push_back(starts_.back() + utf16LengthOf(lineAt(i)) + 1);
+}
+
+qsizetype TextOffsets::characterCount() const {
+    return starts_.back() - 1;
+}
+
+TextOffsets::Place TextOffsets::placeOf(qsizetype offset) const {
+    offset = std::clamp<qsizetype>(offset, 0, characterCount());
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const auto line = static_cast<int>(after - starts_.begin()) - 1;
+    return Place{line, static_cast<int>(offset - starts_[static_cast<std::size_t>(line)])};
+}
+
+}  // namespace views
