@@ -34,7 +34,7 @@ QStringView LineRows::row(const QString& line, int row) const {
     return rowOf(line, starts, row);
 }
 
-void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry, int wanted) {
+void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry, int wanted, bool whole) {
     if (rows.complete) return;
     if (rows.starts.empty()) rows.direction = line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const QTextOption option = rowOption(rows.direction);
@@ -57,6 +57,7 @@ void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry
         const int from = rows.resumeAt;
         int length = std::min(size - from, stretch);
         const bool last = from + length == size;
+        if (last && !whole) return;  // the rest of the line is not at hand
         if (!last && line.at(from + length - 1).isHighSurrogate()) --length;
         std::vector<int> found = layOut(from, length);
         if (last) {
@@ -72,7 +73,7 @@ void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry
         rows.resumeAt = found[found.size() - 2];
         stretch = kStretch;
     }
-    if (rows.resumeAt >= size) {
+    if (whole && rows.resumeAt >= size) {
         rows.complete = true;
         if (rows.starts.empty()) rows.starts.push_back(0);
     }

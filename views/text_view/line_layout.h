@@ -60,8 +60,10 @@ LineRows layOutLine(const QString& line, const RowGeometry& geometry);
 // Lays out more of `line` into `rows` (begun empty, or by earlier calls with
 // the same line and geometry) until they hold at least `wanted` rows or the
 // whole line: a view that shows the first rows of a line of megabytes lays
-// out only those.
-void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry, int wanted);
+// out only those. `line` may be the line's first part only (`whole` false):
+// laying out then stops where a stretch would reach past that part.
+void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry, int wanted,
+                bool whole = true);
 
 // The rows of `line` as another box laid them out at `sourceWidth` (each
 // becoming a line of its own), each broken again at `geometry`'s width where

@@ -31,6 +31,11 @@ constexpr std::size_t kLinesKept = 512;
 // own for each small block would cost more than the block's bytes.
 constexpr std::size_t kJoinedPartSize = 64 * 1024;
 
+// A line's first conversion takes this many bytes of it, or all of a
+// shorter line; laying out converts this many characters past where it goes on.
+constexpr std::size_t kFirstConversion = 64 * 1024;
+constexpr qsizetype kConvertedAhead = 16 * 1024;
+
 // Lines shown at a paint are kept converted up to this many 16-bit
 // characters in all; a box shows far fewer unless a line is very long.
 constexpr qsizetype kShownCharactersKept = 64 * 1024 * 1024;
@@ -164,11 +169,23 @@ TextView::LineKey TextView::keyOf(int index) const {
     return LineKey{at.part ? at.part->id : 0, at.line};
 }
 
-const QString& TextView::shownLineText(int index) {
-    const LineKey key = keyOf(index);
-    auto found = shownLines_.find(key);
-    if (found == shownLines_.end()) found = shownLines_.emplace(key, lineText(index)).first;
-    return found->second;
+const TextView::ConvertedLine& TextView::convertedLine(int index, qsizetype through) {
+    ConvertedLine& line = shownLines_[keyOf(index)];
+    if (line.whole || (line.bytes > 0 && line.text.size() >= through)) return line;
+    const std::string_view bytes = lineBytes(index);
+    std::size_t take = std::max({line.bytes * 2, kFirstConversion, static_cast<std::size_t>(std::min<qsizetype>(through, kWholeLine / 4)) * 2});
+    while (true) {
+        // Cut before a character's first byte: the part converts as it
+        // does inside the whole line.
+        std::size_t cut = std::min(take, bytes.size());
+        while (cut > 0 && cut < bytes.size() && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+        if (cut == 0) cut = bytes.size();
+        line.text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(cut));
+        line.bytes = cut;
+        line.whole = cut == bytes.size();
+        if (line.whole || line.text.size() >= through) return line;
+        take = cut * 2;
+    }
 }
 
 void TextView::settleWidth() {
@@ -202,16 +219,24 @@ std::shared_ptr<const LineRows> TextView::rowsOf(int index, int wanted) {
     if (fresh) laidOut = std::make_shared<LineRows>();
     const std::shared_ptr<LineRows> rows = laidOut;  // the keeping below may start over
     if (!rows->complete && rows->count() < wanted) {
-        // A line still being laid out keeps its text converted: it is in view.
-        const auto converted = shownLines_.find(key);
-        const QString text = converted != shownLines_.end() ? converted->second : lineText(index);
+        // A line still being laid out keeps its text converted: it is in
+        // view. A line laid out whole at once needs it no more.
+        const bool kept = shownLines_.count(key) > 0;
         const int sourceWidth = at.part ? at.part->sourceWidth : 0;
         if (sourceWidth > 0 && sourceWidth != textWidth()) {
-            *rows = layOutRowsOf(text, sourceWidth, rowGeometry());
+            *rows = layOutRowsOf(convertedLine(index, kWholeLine).text, sourceWidth, rowGeometry());
         } else {
-            extendRows(*rows, text, rowGeometry(), wanted);
+            // Converted a stretch ahead of where laying out goes on, and
+            // further where the rows found need more.
+            qsizetype through = rows->resumeAt + kConvertedAhead;
+            while (true) {
+                const ConvertedLine& line = convertedLine(index, through);
+                extendRows(*rows, line.text, rowGeometry(), wanted, line.whole);
+                if (rows->complete || rows->count() >= wanted) break;
+                through = 2 * line.text.size();
+            }
         }
-        if (!rows->complete) shownLines_.emplace(key, text);
+        if (rows->complete && !kept) shownLines_.erase(key);
         if (fresh) ++linesLaidOut_;
     }
     if (pieces_.size() > kLinesKept) {
@@ -432,16 +457,17 @@ void TextView::paintEvent(QPaintEvent*) {
     selected.setForeground(palette().brush(QPalette::HighlightedText));
 
     // The lines shown now stay converted until the next paint; others go.
-    std::unordered_map<LineKey, QString, LineKeyHash> shown;
+    std::unordered_map<LineKey, ConvertedLine, LineKeyHash> shown;
     qsizetype shownCharacters = 0;
     const RowGeometry geometry = rowGeometry();
     const qreal height = lineHeightOf(font(), viewport());
     qreal y = topMargin();
     const int lines = lineCount();
     for (Row row = top_; row.line < lines && y < viewport()->height(); row = Row{row.line + 1, 0}) {
-        const QString& line = shownLineText(row.line);
         const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
         const auto rows = rowsOf(row.line, row.piece + rowsShown);
+        const ConvertedLine converted = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt);
+        const QString& line = converted.text;
         for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
             QTextLayout layout(QString(), font(), viewport());
             layOutRow(layout, line, *rows, row.piece, geometry);
@@ -463,7 +489,7 @@ void TextView::paintEvent(QPaintEvent*) {
         }
         if (shownCharacters + line.size() <= kShownCharactersKept) {
             shownCharacters += line.size();
-            shown.emplace(keyOf(row.line), line);
+            shown.emplace(keyOf(row.line), converted);
         }
     }
     shownLines_ = std::move(shown);
@@ -475,9 +501,9 @@ QStringList TextView::piecesInView() {
     qreal y = topMargin();
     const int lines = lineCount();
     for (Row row = top_; row.line < lines; row = Row{row.line + 1, 0}) {
-        const QString& line = shownLineText(row.line);
         const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
         const auto rows = rowsOf(row.line, row.piece + rowsShown);
+        const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
         for (; row.piece < rows->count(); ++row.piece) {
             if (y + height > viewport()->height()) return pieces;
             pieces << rows->row(line, row.piece).toString();
@@ -500,8 +526,8 @@ TextView::Point TextView::pointAt(QPoint position) {
 }
 
 TextView::Point TextView::pointInRow(Row row, qreal x) {
-    const QString& line = shownLineText(row.line);
     const auto rows = rowsOf(row.line, row.piece + 1);
+    const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
     QTextLayout layout(QString(), font(), viewport());
     layOutRow(layout, line, *rows, row.piece, rowGeometry());
     const int column = layout.lineAt(0).xToCursor(x);
@@ -511,8 +537,9 @@ TextView::Point TextView::pointInRow(Row row, qreal x) {
 qreal TextView::xOf(Point point) {
     const Row row = rowHolding(point);
     const auto rows = rowsOf(row.line, row.piece + 1);
+    const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
     QTextLayout layout(QString(), font(), viewport());
-    layOutRow(layout, shownLineText(row.line), *rows, row.piece, rowGeometry());
+    layOutRow(layout, line, *rows, row.piece, rowGeometry());
     return layout.lineAt(0).cursorToX(point.column - rows->starts[static_cast<std::size_t>(row.piece)]);
 }
 

@@ -166,7 +166,18 @@ private:
     // The rows of line `index`: at least `wanted` of them, or all it has.
     std::shared_ptr<const LineRows> rowsOf(int index, int wanted = std::numeric_limits<int>::max());
     // Line `index` as lineText gives it, kept while the line is in view.
-    const QString& shownLineText(int index);
+    const QString& shownLineText(int index) { return convertedLine(index, kWholeLine).text; }
+    // A line's text as converted so far: the whole line, or its first part.
+    struct ConvertedLine {
+        QString text;
+        std::size_t bytes = 0;  // the bytes of the line converted
+        bool whole = false;
+    };
+    static constexpr qsizetype kWholeLine = std::numeric_limits<qsizetype>::max();
+    // Line `index` converted at least up to its 16-bit character `through`
+    // (or whole), kept while the line is in view or being laid out: a line
+    // of megabytes is converted only as far as it is shown.
+    const ConvertedLine& convertedLine(int index, qsizetype through);
     int rowsPerPage() const;
     qreal topMargin() const;
     int piecesOf(int line) { return rowsOf(line)->count(); }
@@ -221,8 +232,8 @@ private:
     int piecesWidth_ = -1;
     std::uint64_t linesLaidOut_ = 0;
     // The text of the lines shown at the last paint and of lines being laid
-    // out a part at a time, converted once.
-    std::unordered_map<LineKey, QString, LineKeyHash> shownLines_;
+    // out a part at a time, converted once (as far as they were needed).
+    std::unordered_map<LineKey, ConvertedLine, LineKeyHash> shownLines_;
 
     Row top_;
     std::optional<Row> lastTop_;  // known until the text or the layout changes
