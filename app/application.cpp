@@ -5,6 +5,7 @@
 
 #include "app/app_identity.h"
 #include "app/error_box.h"
+#include "app/window_roles.h"
 #include "platform/files/executable_path.h"
 
 namespace app {
@@ -29,6 +30,7 @@ Application::Application(int& argc, char** argv)
     // pictures the windows need fit in far less.
     QPixmapCache::setCacheLimit(kPictureCacheKiB);
     util::setHandlerErrorReporter(&Application::showError);
+    installWindowRoles();
 }
 
 void Application::requestEnd() {

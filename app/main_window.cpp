@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -212,6 +213,10 @@ void MainWindow::showWindow() {
                              QString::fromStdString(newestBlockNotice_));
     }
     trayIcon_->showWindow();
+    // Screen readers on Windows announce the window's alert event; over
+    // AT-SPI, which has none, the block put on top was told as text come in.
+    QAccessibleEvent alerted(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alerted);
 }
 
 void MainWindow::keepAbove() {

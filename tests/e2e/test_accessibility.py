@@ -70,6 +70,10 @@ class AccessibilityTest(ProgramCase):
         self.assertTrue(listed, f"the list's text was not read: {self.texts_under(LIST_TITLE)}")
         self.assertEqual(listed[0]["text"], "_____\nfirst message\n_____\nsecond message\n")
 
+        windows = {item["name"]: item["role"] for item in self.bed.accessible_tree()
+                   if item["depth"] == 1 and item["showing"]}
+        self.assertEqual(windows.get(MAIN_TITLE), "frame", windows)
+        self.assertEqual(windows.get(LIST_TITLE), "frame", windows)
         self.assertIsNone(p.poll())
 
     def test_the_keyboard_alone_selects_and_copies_part_of_the_list(self):
