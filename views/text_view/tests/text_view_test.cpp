@@ -176,3 +176,35 @@ TEST(TextView, ALongLineBreaksAsIfLaidOutWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns of the view's picture holding the text's colour in the first row,
+// right of the first character.
+int textColouredColumnsAfterFirstCharacter(views::TextView& view) {
+    const QImage picture = view.viewport()->grab().toImage();
+    const QColor text = view.viewport()->palette().color(QPalette::Text);
+    const int row = QFontMetrics(view.font()).height();
+    const int firstAdvance = QFontMetrics(view.font()).horizontalAdvance("i");
+    int columns = 0;
+    for (int x = 4 + firstAdvance - 1; x <= 4 + firstAdvance + 2; ++x) {
+        int inked = 0;
+        for (int y = 4; y < 4 + row; ++y) inked += picture.pixelColor(x, y) == text ? 1 : 0;
+        if (inked >= row * 3 / 4) ++columns;  // a stroke the height of the row
+    }
+    return columns;
+}
+
+}  // namespace
+
+// The caret shows where the keyboard works, and only while the view has focus.
+TEST(TextView, TheCaretShowsOnlyWhileTheViewHasFocus) {
+    ShownBox box("i   \r\n");
+    box.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box.view));
+    box.view.setFocus();
+    QTest::keyClick(&box.view, Qt::Key_Right);  // after the "i"
+    EXPECT_GE(textColouredColumnsAfterFirstCharacter(box.view), 1) << "no caret after the first character";
+    box.view.clearFocus();
+    EXPECT_EQ(textColouredColumnsAfterFirstCharacter(box.view), 0) << "a caret without focus";
+}
