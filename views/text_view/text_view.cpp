@@ -61,9 +61,10 @@ void TextView::setText(LineText text) {
     const qsizetype before = QAccessible::isActive() ? offsets().characterCount() : 0;
     parts_.clear();
     if (!text.empty()) parts_.push_back(Part{std::move(text), 0, newPartId()});
-    anchor_ = caret_ = Point{};
     selecting_ = false;
     textChanged();
+    // The caret stays at the end of a view that follows the end.
+    anchor_ = caret_ = atEnd_ ? endOfText() : Point{};
     if (QAccessible::isActive()) announceReplaced(before);
 }
 

@@ -65,6 +65,14 @@ TEST(ScrollToEnd, WorksOnAHiddenBoxBeforeItIsShown) {
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_TRUE(endInView(box));
+
+    // A new text keeps the view and the caret at the end: the keyboard goes
+    // on from what is shown, not from the top.
+    views::setBoxText(&box, text + "one line more\r\nthe end");
+    EXPECT_TRUE(endInView(box));
+    QTest::keyClick(&box, Qt::Key_Up);
+    EXPECT_EQ(box.caret().line, 3000) << "the caret was not at the end";
+    EXPECT_TRUE(endInView(box)) << "a key moved the view away from the caret's place";
 }
 
 }  // namespace
