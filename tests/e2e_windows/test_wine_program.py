@@ -1,11 +1,13 @@
 """The Windows program, unpacked from its portable zip into an empty folder
 and run under Wine on the desktop test bed: the first start's settings file,
-the tray icon and its menu, Exit with code 0, the single instance, the exact
+the tray icon and its menu, Exit with code 0, the end of the logon (called
+off or not), the single instance, the exact
 request at the period, an alert, the message list and the settings dialog
 owned by the main window and above it, the settings dialog sealing the
 password, printing on the default printer; and the installer with its
 uninstaller. The windows' owners and z-order are read with window_state.exe
-(tests/e2e_windows/window_state.cpp, built with the Windows build).
+(tests/e2e_windows/window_state.cpp, built with the Windows build); the end of
+the logon is played by end_session.exe (tests/e2e_windows/end_session.cpp).
 
     VELTRASK_WINDOWS_ZIP=build/windows/veltrask-windows-x64.zip \
     VELTRASK_WINE_PREFIX=build/windows-wine/prefix \
@@ -35,6 +37,8 @@ END_WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
 PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
 WINDOW_STATE = os.environ.get("VELTRASK_WINDOW_STATE", "")
+# Built beside window_state.exe: plays the end of the logon to the program's windows.
+END_SESSION = os.path.join(os.path.dirname(WINDOW_STATE), "end_session.exe")
 MAIN_TITLE = "Veltrask - Morvane systems"
 LIST_TITLE = "Messages list"
 DIALOG_TITLE = "Ρυθμίσεις"
@@ -223,6 +227,36 @@ class WineProgramTest(unittest.TestCase):
         second = self.launch(exe)
         self.assertEqual(second.wait(timeout=30), 0)
         self.assertIsNone(p.poll(), "the first copy ended")
+
+    def end_session(self, outcome):
+        """Asks the program's windows whether the logon may end, then tells them
+        it ends ("end") or was called off ("cancel"); how many were asked and agreed."""
+        done = self.wine(END_SESSION, "veltrask.exe", outcome, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout[-2000:])
+        return json.loads(next(line for line in done.stdout.splitlines() if line.startswith("{")))
+
+    def test_a_called_off_logoff_leaves_it_running_and_the_logoff_ends_it_with_code_0(self):
+        self.source.set_body("")
+        p, icon, exe, ini = self.start(
+            f"[General]\r\ndataurl={self.source.url('/logoff')}\r\nrefresh=2\r\n".encode())
+        # Before any window was shown, and once the main window has a native window.
+        for moment in ("no window shown yet", "the main window shown and closed"):
+            with self.subTest(moment=moment):
+                if moment == "the main window shown and closed":
+                    time.sleep(1)  # no double click with an earlier click
+                    self.bed.click(icon)
+                    self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE),
+                                                  timeout=10))
+                    self.assertTrue(self.close_window(MAIN_TITLE))
+                answer = self.end_session("cancel")
+                self.assertGreater(answer["windows"], 0, answer)
+                self.assertEqual(answer["agreed"], answer["windows"], "a window refused")
+                before = len(self.source.requests())
+                self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=10),
+                                "no poll after the logoff was called off")
+                self.assertIsNone(p.poll(), "ended on a logoff that was called off")
+        self.end_session("end")
+        self.assertEqual(p.wait(timeout=20), 0)
 
     def test_the_other_windows_are_owned_by_the_main_window_and_above_it(self):
         # Nothing to alert on until the body grows.
