@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -75,6 +76,12 @@ void fitLabels(const std::vector<QLabel*>& labels) {
         l->setFont(font);
         l->setGeometry(place);
     }
+}
+
+// A sound file's path as the system writes it: back slashes on Windows, where
+// the toolkit hands out forward ones and a hand-edited file may hold either.
+QString soundPathInSystemForm(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 QString fromSettingsText(const std::string& s) {
@@ -170,7 +177,7 @@ void SettingsDialog::loadSettings() {
     util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey, "10", kRead, value);
     periodField_->setText(fromSettingsText(value));
     util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey, "", kRead, value);
-    soundField_->setText(fromSettingsText(value));
+    soundField_->setText(soundPathInSystemForm(fromSettingsText(value)));
     util::settingsFileRoutine(path, settings::kSection, settings::kPasswordKey, "", kRead, value);
     platform::OpenedPassword opened = platform::openPassword(value);
     passwordField_->setText(fromSettingsText(opened.plain));
@@ -228,7 +235,7 @@ void SettingsDialog::browseForSound() {
     if (soundFileDialog_->exec() != QDialog::Accepted) return;
     const QStringList chosen = soundFileDialog_->selectedFiles();
     if (chosen.isEmpty()) return;
-    soundField_->setText(QFileInfo(chosen.first()).absoluteFilePath());
+    soundField_->setText(soundPathInSystemForm(QFileInfo(chosen.first()).absoluteFilePath()));
 }
 
 void SettingsDialog::applyPeriod() {
