@@ -223,9 +223,14 @@ class WineProgramTest(unittest.TestCase):
               f"{bottom}: off centre by {off}", file=sys.stderr)
         self.assertLessEqual(max(abs(off[0]), abs(off[1])), 8, "not centred")
 
-        # A second copy finds the first, brings its window forward and ends with code 0.
-        second = self.launch(exe)
-        self.assertEqual(second.wait(timeout=30), 0)
+        # A second copy, from the first one's folder or from a folder of its own,
+        # finds the first, ends with code 0 and writes no settings file.
+        for second_exe, second_ini in ((exe, ini), self.unpack()):
+            before = self.read(second_ini) if os.path.exists(second_ini) else None
+            second = self.launch(second_exe)
+            self.assertEqual(second.wait(timeout=30), 0)
+            after = self.read(second_ini) if os.path.exists(second_ini) else None
+            self.assertEqual(after, before, f"the second copy wrote {second_ini}")
         self.assertIsNone(p.poll(), "the first copy ended")
 
     def end_session(self, outcome):
