@@ -1,13 +1,14 @@
 """The Windows program, unpacked from its portable zip into an empty folder
 and run under Wine on the desktop test bed: the first start's settings file,
-the tray icon and its menu, Exit with code 0, the end of the logon (called
-off or not), the single instance, the exact
-request at the period, an alert, the message list and the settings dialog
-owned by the main window and above it, the settings dialog sealing the
-password, printing on the default printer; and the installer with its
-uninstaller. The windows' owners and z-order are read with window_state.exe
-(tests/e2e_windows/window_state.cpp, built with the Windows build); the end of
-the logon is played by end_session.exe (tests/e2e_windows/end_session.cpp).
+the tray icon and its menu, Exit with code 0, the end of the logon (called off
+or not), the single instance, the exact request at the period, an alert, the
+message list and the settings dialog owned by the main window and above it,
+the settings dialog sealing the password, printing on the default printer;
+the program file's icon; and the installer with its entry in the list of
+installed programs, and its uninstaller. The windows' owners and z-order are
+read with window_state.exe (tests/e2e_windows/window_state.cpp, built with the
+Windows build); the end of the logon is played by end_session.exe
+(tests/e2e_windows/end_session.cpp).
 
     VELTRASK_WINDOWS_ZIP=build/windows/veltrask-windows-x64.zip \
     VELTRASK_WINE_PREFIX=build/windows-wine/prefix \
@@ -17,6 +18,7 @@ the logon is played by end_session.exe (tests/e2e_windows/end_session.cpp).
 import json
 import math
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -381,6 +383,20 @@ class WineProgramTest(unittest.TestCase):
             b"GET http://feed.example/news?extpassword=pw HTTP/1.0\r\nHost: feed.example\r\n"),
             request)
 
+    def test_the_program_file_carries_its_icon_at_every_size_windows_shows(self):
+        exe, _ = self.unpack()
+        icons = os.path.join(self.bed.tmp, "icons")
+        os.makedirs(icons)
+        subprocess.run(["wrestool", "--extract", "--type=group_icon", "--output=" + icons, exe],
+                       check=True)
+        groups = os.listdir(icons)
+        self.assertEqual(len(groups), 1, groups)
+        listing = subprocess.run(["icotool", "--list", os.path.join(icons, groups[0])],
+                                 check=True, capture_output=True, text=True).stdout
+        pictures = re.findall(r"--width=(\d+) --height=(\d+) --bit-depth=(\d+)", listing)
+        self.assertEqual(sorted((int(w), int(h), int(d)) for w, h, d in pictures),
+                         [(n, n, 32) for n in (16, 24, 32, 48, 64, 128, 256)], listing)
+
     def wine(self, *argv, timeout=120):
         """Runs a Windows program to its end; its output comes back through a file,
         since Wine's helper processes would hold a pipe open after the program ends."""
@@ -406,6 +422,18 @@ class WineProgramTest(unittest.TestCase):
         self.assertTrue(os.path.exists(shortcut))
         run_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
         self.assertIn("veltrask.exe", self.wine("reg", "query", run_key, "/v", "Veltrask").stdout)
+        # The entry in the list of installed programs: icon, version, publisher, size in KiB.
+        entry = dict(re.findall(r"^\s+(\w+)\s+REG_\w+\s+(.*?)\s*$", self.wine(
+            "reg", "query", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Veltrask"
+        ).stdout, re.M))
+        self.assertEqual(entry.get("DisplayIcon", "").lower(),
+                         r"c:\users\%s\appdata\local\programs\veltrask\veltrask.exe,0" % user.lower(),
+                         entry)
+        self.assertEqual(entry.get("DisplayVersion"), "0.1.0", entry)
+        self.assertEqual(entry.get("Publisher"), "Morvane systems", entry)
+        installed_kib = sum(os.path.getsize(os.path.join(folder, f)) for f in installed) / 1024
+        self.assertAlmostEqual(int(entry.get("EstimatedSize", "0"), 16), installed_kib,
+                               delta=installed_kib * 0.02, msg=entry)
 
         # The installed program runs from its folder and keeps settings.ini there.
         p = self.launch(os.path.join(folder, "veltrask.exe"))
