@@ -15,6 +15,7 @@ Windows build); the end of the logon is played by end_session.exe
     VELTRASK_WINDOW_STATE=build/windows-build/bin/window_state.exe \
     python3 tests/e2e_windows/test_wine_program.py
 """
+import http.server
 import json
 import math
 import os
@@ -24,6 +25,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import wave
@@ -349,13 +351,16 @@ class WineProgramTest(unittest.TestCase):
         self.assertEqual(text.split()[:5], ["newest", "message", "its", "second", "line"], text)
         self.assertIsNone(p.poll())
 
-    def set_system_proxy(self, proxy):
-        """The user's proxy as Internet Options keep it: the connection settings
-        record (version, counter, flags, then the proxy, the bypass list and the
-        configuration script's address, each a length and its characters)."""
-        text = proxy.encode()
-        record = struct.pack("<III", 0x46, 1, 2 | 1) + struct.pack("<I", len(text)) + text + \
-            struct.pack("<II", 0, 0)
+    # Flags of the connection settings record.
+    PROXY_TYPE_DIRECT, PROXY_TYPE_PROXY, PROXY_TYPE_AUTO_PROXY_URL = 1, 2, 4
+
+    def set_system_proxy(self, flags, proxy="", script=""):
+        """The user's proxy settings as Internet Options keep them: the connection
+        settings record (version, counter, flags, then the proxy, the bypass list
+        and the configuration script's address, each a length and its characters)."""
+        record = struct.pack("<III", 0x46, 1, flags)
+        for text in (proxy, "", script):
+            record += struct.pack("<I", len(text)) + text.encode()
         reg = os.path.join(self.bed.tmp, "proxy.reg")
         with open(reg, "w") as f:
             f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion"
@@ -363,25 +368,61 @@ class WineProgramTest(unittest.TestCase):
                     ",".join(f"{b:02x}" for b in record) + "\n")
         done = self.wine("regedit", "/S", "Z:" + reg.replace("/", "\\"))
         self.assertEqual(done.returncode, 0, done.stdout)
-
-    def test_requests_go_through_the_proxy_of_the_system_settings(self):
-        # The data source stands in for a proxy: it records the request as it comes.
-        self.set_system_proxy(f"127.0.0.1:{self.source.port}")
         self.addCleanup(lambda: self.wine("reg", "delete", r"HKCU\Software\Microsoft\Windows"
                                           r"\CurrentVersion\Internet Settings\Connections",
                                           "/v", "DefaultConnectionSettings", "/f"))
+
+    def assert_polls_go_through_the_data_source_as_proxy(self):
+        """With no proxy variable set, the program polls http://feed.example/news,
+        a name that resolves nowhere: only the system's proxy choice can bring the
+        request to the data source, which records it as a proxy would get it."""
         saved = {k: self.bed.env.pop(k) for k in list(self.bed.env)
                  if k.lower() in ("http_proxy", "https_proxy", "all_proxy", "no_proxy")}
         self.addCleanup(self.bed.env.update, saved)
         before = len(self.source.requests())
-        p, icon, exe, ini = self.start(
-            b"[General]\r\ndataurl=http://feed.example/news\r\nrefresh=2\r\npassword=pw\r\n")
+        self.start(b"[General]\r\ndataurl=http://feed.example/news\r\nrefresh=2\r\npassword=pw\r\n")
         self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=15),
                         "no request reached the proxy")
         request = self.source.requests()[before]
         self.assertTrue(request.startswith(
             b"GET http://feed.example/news?extpassword=pw HTTP/1.0\r\nHost: feed.example\r\n"),
             request)
+
+    def test_requests_go_through_the_proxy_of_the_system_settings(self):
+        self.set_system_proxy(self.PROXY_TYPE_DIRECT | self.PROXY_TYPE_PROXY,
+                              proxy=f"127.0.0.1:{self.source.port}")
+        self.assert_polls_go_through_the_data_source_as_proxy()
+
+    def test_requests_go_through_the_proxy_the_networks_proxy_script_names(self):
+        # The script sends the data source's address through the data source as a
+        # proxy, and everything else direct: also an address that carries the
+        # password, which the script must never see.
+        script = f"""function FindProxyForURL(url, host) {{
+            if (url == "http://feed.example/news") return "PROXY 127.0.0.1:{self.source.port}; DIRECT";
+            return "DIRECT";
+        }}""".encode()
+        asked = []
+
+        class ScriptServer(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                asked.append(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "application/x-ns-proxy-autoconfig")
+                self.send_header("Content-Length", str(len(script)))
+                self.end_headers()
+                self.wfile.write(script)
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ScriptServer)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        self.set_system_proxy(self.PROXY_TYPE_DIRECT | self.PROXY_TYPE_AUTO_PROXY_URL,
+                              script=f"http://127.0.0.1:{server.server_port}/proxy.pac")
+        self.assert_polls_go_through_the_data_source_as_proxy()
+        self.assertEqual(asked[:1], ["/proxy.pac"])
 
     def test_the_program_file_carries_its_icon_at_every_size_windows_shows(self):
         exe, _ = self.unpack()
