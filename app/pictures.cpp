@@ -35,7 +35,16 @@ QPixmap warningTriangle(int size, QColor fill) {
     return pm;
 }
 
+QImage warningTriangleImage(int size, QColor fill) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paintWarningTriangle(p, size, fill);
+    return image;
+}
+
 const QColor kTrayBlue(0, 70, 200);
+const QColor kMainBlue(0, 120, 215);
 
 }  // namespace
 
@@ -49,11 +58,7 @@ QIcon trayIconPicture() {
 }
 
 QImage programIconImage(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    paintWarningTriangle(p, size, kTrayBlue);
-    return image;
+    return warningTriangleImage(size, kTrayBlue);
 }
 
 QString programIconSvg() {
@@ -74,8 +79,12 @@ QString programIconSvg() {
 
 QIcon mainIconPicture() {
     QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(warningTriangle(size, QColor(0, 120, 215)));
+    for (int size : {16, 32, 48}) icon.addPixmap(warningTriangle(size, kMainBlue));
     return icon;
+}
+
+QImage mainIconImage(int size) {
+    return warningTriangleImage(size, kMainBlue);
 }
 
 QPixmap printerPicture() {

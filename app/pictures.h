@@ -10,6 +10,9 @@ namespace app {
 // The pictures are drawn by the program itself, so no image files travel with it.
 // The sizes the program's icon is drawn at, for the tray and the icon theme.
 inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes the Windows program file carries its main icon in, for Explorer,
+// the Start menu and the list of installed programs.
+inline constexpr int kProgramFileIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 QIcon trayIconPicture();   // white exclamation mark on a blue triangle, 16 to 256 px
 QIcon mainIconPicture();   // the program's icon for the title bar and task bar
@@ -19,5 +22,7 @@ QPixmap printerPicture();  // 17 x 17 printer on the print button
 // same shapes as a scalable (SVG) file. Neither needs a display.
 QImage programIconImage(int size);
 QString programIconSvg();
+// The main icon's picture at one size, for the Windows program file. No display needed.
+QImage mainIconImage(int size);
 
 }  // namespace app

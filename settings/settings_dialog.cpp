@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,7 +28,6 @@ constexpr unsigned char kRead = 1;
 constexpr unsigned char kWrite = 0;
 
 constexpr int kLabelMargin = 2;
-constexpr int kSmallestLabelPixels = 8;
 
 QLabel* label(QWidget* parent, const char* text, QRect place, bool rightAligned) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -37,44 +37,55 @@ QLabel* label(QWidget* parent, const char* text, QRect place, bool rightAligned)
     return l;
 }
 
+bool rightAligned(const QLabel* l) {
+    return l->alignment() & Qt::AlignRight;
+}
+
 // The room a label may take: a right-aligned one keeps its right edge and
 // may grow to the left margin, a left-aligned one keeps its start and may
 // grow to the right margin.
 int roomFor(const QLabel* l) {
     const QRect place = l->geometry();
-    return (l->alignment() & Qt::AlignRight)
-               ? place.right() + 1 - kLabelMargin
-               : l->parentWidget()->width() - kLabelMargin - place.left();
+    return rightAligned(l) ? place.right() + 1 - kLabelMargin
+                           : l->parentWidget()->width() - kLabelMargin - place.left();
 }
 
-// Fixed places were measured for a narrow font that many desktops lack. Each
-// label takes the width its text needs in the font at hand; should one not
-// fit its room even so, all labels step down together to the largest size
-// at which every one fits, so they keep one look.
-void fitLabels(const std::vector<QLabel*>& labels) {
-    QFont font = labels.front()->font();
-    const int startPixels = font.pixelSize() > 0 ? font.pixelSize() : 11;
-    for (int pixels = startPixels; pixels >= kSmallestLabelPixels; --pixels) {
-        font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        const bool allFit = std::all_of(labels.begin(), labels.end(), [&](const QLabel* l) {
-            return metrics.horizontalAdvance(l->text()) + 1 <= roomFor(l);
-        });
-        if (allFit) break;
+// Fixed places were measured for a narrow font that many desktops lack. The
+// labels keep the dialog's font at its size, as the fields do: a smaller one
+// is hard to read, and some fonts lose strokes at small sizes. Each label
+// takes the width its text needs; where a label lacks room, the dialog grows:
+// every control moves right by what a label left of its field lacks, and the
+// right edge moves out by what one right of its field lacks. Returns how much
+// wider the dialog must be.
+int fitLabels(QWidget* dialog, const std::vector<QLabel*>& labels) {
+    const QFontMetrics metrics(dialog->font());
+    const auto needed = [&](const QLabel* l) { return metrics.horizontalAdvance(l->text()) + 1; };
+    int moveRight = 0;
+    int growRight = 0;
+    for (const QLabel* l : labels) {
+        int& lacking = rightAligned(l) ? moveRight : growRight;
+        lacking = std::max(lacking, needed(l) - roomFor(l));
     }
-    const QFontMetrics metrics(font);
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->x() + moveRight, child->y());
     for (QLabel* l : labels) {
-        const int width = std::min(metrics.horizontalAdvance(l->text()) + 1, roomFor(l));
         QRect place = l->geometry();
-        if (l->alignment() & Qt::AlignRight) {
-            place.setLeft(place.right() + 1 - std::max(width, place.width()));
+        const int width = std::max(needed(l), place.width());
+        if (rightAligned(l)) {
+            place.setLeft(place.right() + 1 - width);
         } else {
-            place.setWidth(std::max(width, place.width()));
+            place.setWidth(width);
         }
         place.setHeight(std::max(place.height(), metrics.height()));
-        l->setFont(font);
         l->setGeometry(place);
     }
+    return moveRight + growRight;
+}
+
+// A sound file's path as the system writes it: back slashes on Windows, where
+// the toolkit hands out forward ones and a hand-edited file may hold either.
+QString soundPathInSystemForm(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
 QString fromSettingsText(const std::string& s) {
@@ -114,13 +125,13 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
 }
 
 void SettingsDialog::buildControls() {
-    fitLabels({
+    const std::vector<QLabel*> labels = {
         label(this, "Data source", {33, 12, 58, 13}, true),
         label(this, "Refresh rate", {32, 40, 61, 13}, true),
         label(this, "seconds", {142, 40, 39, 13}, false),
         label(this, "Notification sound", {7, 68, 86, 13}, true),
         label(this, "mySQL password", {11, 92, 82, 13}, true),
-    });
+    };
 
     addressField_ = new QLineEdit(this);
     addressField_->setObjectName("addressField");
@@ -147,6 +158,8 @@ void SettingsDialog::buildControls() {
 
     for (QLineEdit* field : {addressField_, soundField_, passwordField_}) keepOneLine(field);
 
+    setFixedSize(width() + fitLabels(this, labels), height());
+
     // Tab order: address, sound, period, Browse, password.
     setTabOrder(addressField_, soundField_);
     setTabOrder(soundField_, periodField_->editor());
@@ -170,7 +183,7 @@ void SettingsDialog::loadSettings() {
     util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey, "10", kRead, value);
     periodField_->setText(fromSettingsText(value));
     util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey, "", kRead, value);
-    soundField_->setText(fromSettingsText(value));
+    soundField_->setText(soundPathInSystemForm(fromSettingsText(value)));
     util::settingsFileRoutine(path, settings::kSection, settings::kPasswordKey, "", kRead, value);
     platform::OpenedPassword opened = platform::openPassword(value);
     passwordField_->setText(fromSettingsText(opened.plain));
@@ -228,7 +241,7 @@ void SettingsDialog::browseForSound() {
     if (soundFileDialog_->exec() != QDialog::Accepted) return;
     const QStringList chosen = soundFileDialog_->selectedFiles();
     if (chosen.isEmpty()) return;
-    soundField_->setText(QFileInfo(chosen.first()).absoluteFilePath());
+    soundField_->setText(soundPathInSystemForm(QFileInfo(chosen.first()).absoluteFilePath()));
 }
 
 void SettingsDialog::applyPeriod() {

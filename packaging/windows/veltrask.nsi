@@ -2,12 +2,14 @@
 ; (settings.ini lives beside the program), a Start-menu entry, an optional
 ; start at logon, and an uninstaller that keeps the user's settings.ini.
 ; makensis -DFILE_LISTS=<folder with install-files.nsh, uninstall-files.nsh> -DOUT_FILE=<setup.exe>
+;          -DVERSION=<the program's version>
 ; A 64-bit installer for a 64-bit program (it also runs where no 32-bit layer is).
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !define APP "Veltrask"
+!define PUBLISHER "Morvane systems"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Veltrask"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 
@@ -26,6 +28,7 @@ ShowInstDetails show
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+!include "FileFunc.nsh"
 
 Function un.onInit
   SetShellVarContext current
@@ -40,6 +43,12 @@ Section "${APP}" SecProgram
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${APP}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  ; What the list of installed programs shows beside the name.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\veltrask.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -57,8 +66,6 @@ Section "Uninstall"
   DeleteRegValue HKCU "${RUN_KEY}" "${APP}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
-
-!include "FileFunc.nsh"
 
 ; "/LOGON" on the command line ticks "Start at logon" (for silent installs, /S).
 Function .onInit

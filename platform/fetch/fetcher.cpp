@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/fetch/http_transfer.h"
+#include "platform/fetch/system_proxy_choice.h"
 #include "platform/fetch/transfer_handles.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
@@ -90,6 +91,7 @@ void Fetcher::startWorker() {
 void Fetcher::work(std::shared_ptr<Worker> worker) {
     {
         TransferHandles handles;
+        SystemProxyChoice systemProxy(systemProxySources());
         std::unique_lock lock(worker->mutex);
         for (;;) {
             worker->changed.wait(lock, [&] { return worker->next || !worker->owner; });
@@ -97,7 +99,7 @@ void Fetcher::work(std::shared_ptr<Worker> worker) {
             const std::shared_ptr<HttpTransfer> running = std::move(worker->next);
             worker->transferring = true;
             lock.unlock();
-            running->perform(handles);
+            running->perform(handles, systemProxy);
             lock.lock();
             worker->transferring = false;
             Fetcher* owner = worker->owner;

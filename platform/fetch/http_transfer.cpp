@@ -187,16 +187,23 @@ HttpTransfer::~HttpTransfer() {
     if (response_.capacity() > spareBuffer.capacity()) spareBuffer = std::move(response_);
 }
 
-void HttpTransfer::perform(TransferHandles& handles) {
+void HttpTransfer::perform(TransferHandles& handles, SystemProxyChoice& systemProxy) {
     succeeded_ = false;
     const auto address = splitAddress(settings_.url);
     if (!address) return;
     if (!handles.ready()) return;
 
-    const std::string base = std::string(address->tls ? "https://" : "http://") + address->host +
-                             ":" + std::to_string(address->port);
+    const std::string scheme = address->tls ? "https://" : "http://";
+    const std::string base = scheme + address->host + ":" + std::to_string(address->port);
+    const EnvLookup& env = settings_.proxyEnvironment;
+    const bool systemChooses = !environmentNamesAProxy(env);
+    // The network's proxy script is not told the query: the password travels in it.
+    const std::string scriptAddress =
+        scheme + address->server + address->target.substr(0, address->target.find('?'));
     const std::string proxy =
-        proxyFor(address->tls, address->host, settings_.proxyEnvironment).value_or("");
+        (systemChooses ? systemProxy.proxyFor(scriptAddress, address->tls, address->host, env)
+                       : proxyFor(address->tls, address->host, env))
+            .value_or("");
     // Plain HTTP through an HTTP proxy names the whole address on the request line; TLS goes
     // through a tunnel and SOCKS proxies only relay, so the target stays as it is there.
     const bool absolute = !proxy.empty() && !address->tls && isHttpProxy(proxy);
@@ -216,6 +223,7 @@ void HttpTransfer::perform(TransferHandles& handles) {
     fullLength_ = progress.body.fullLength();
     succeeded_ = usable && !progress.outOfMemory && fullLength_ > 0;
     if (!succeeded_) response_.clear();
+    if (!succeeded_ && systemChooses && !abandoned()) systemProxy.transferFailed();
 }
 
 }  // namespace platform

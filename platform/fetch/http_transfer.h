@@ -6,6 +6,7 @@
 
 #include "platform/fetch/fetch_limits.h"
 #include "platform/fetch/proxy_choice.h"
+#include "platform/fetch/system_proxy_choice.h"
 #include "platform/fetch/transfer_handles.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ struct RequestSettings {
     std::string agent;
     std::string acceptTypes;
     FetchLimits limits;
-    EnvLookup proxyEnvironment;
+    EnvLookup proxyEnvironment;  // where it names no proxy, the system's settings choose
 };
 
 // One GET of one address, from the fetch that asks for it until its outcome has been handled.
@@ -31,9 +32,9 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-    // Runs the whole transfer on the calling thread with the thread's handles and returns
-    // when it has ended and its connection is closed.
-    void perform(TransferHandles& handles);
+    // Runs the whole transfer on the calling thread with the thread's handles and its
+    // system proxy choice, and returns when it has ended and its connection is closed.
+    void perform(TransferHandles& handles, SystemProxyChoice& systemProxy);
 
     // Asks a running transfer to stop at its next check (within about 100 ms); any thread.
     void abandon() { abandoned_.store(true); }

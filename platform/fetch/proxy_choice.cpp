@@ -25,6 +25,16 @@ ProxyVariables proxyVariablesInEnvironment() {
     return values;
 }
 
+EnvLookup proxyEnvironmentSnapshot() {
+    return lookupIn(proxyVariablesInEnvironment());
+}
+
+bool environmentNamesAProxy(const EnvLookup& env) {
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        if (env(name)) return true;
+    return false;
+}
+
 EnvLookup lookupIn(ProxyVariables values) {
     return [values = std::move(values)](const char* name) -> std::optional<std::string> {
         const auto it = values.find(std::string_view(name));

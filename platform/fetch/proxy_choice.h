@@ -21,9 +21,12 @@ ProxyVariables proxyVariablesInEnvironment();
 EnvLookup lookupIn(ProxyVariables values);
 
 // The variables proxyFor reads, as they stand now in the process environment: a snapshot the
-// transfer thread can read while the environment itself is left alone. Made the system's way,
-// in the Linux or the Windows file.
+// transfer thread can read while the environment itself is left alone.
 EnvLookup proxyEnvironmentSnapshot();
+
+// Whether the environment names a proxy for some scheme; if it does, the system's own proxy
+// settings play no part.
+bool environmentNamesAProxy(const EnvLookup& env);
 
 // The proxy a request to `host` goes through, read from the environment by the same rules the
 // HTTP library applies on its own: "http_proxy" (lower case only) for plain HTTP,

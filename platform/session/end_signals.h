@@ -6,9 +6,10 @@ class QSocketNotifier;
 
 namespace platform {
 
-// Turns SIGTERM, SIGHUP and SIGINT (the end of the user's session, a
-// terminal closing, Ctrl+C) into a signal on the user-interface thread, so
-// the program can end through its normal release path.
+// Turns the end of the user's session into a signal on the user-interface
+// thread, so the program can end through its normal release path: on Linux
+// SIGTERM, SIGHUP and SIGINT (the session's end, a terminal closing, Ctrl+C);
+// on Windows the logon's end itself, not the question whether it may end.
 class EndSignals : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ signals:
 private:
     void drain();
     QSocketNotifier* notifier_ = nullptr;
+    void* sessionWindow_ = nullptr;  // Windows: the hidden window that hears the logon's end
 };
 
 }  // namespace platform

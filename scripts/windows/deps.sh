@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the Windows build needs on top of the Linux build's packages:
-# the mingw-w64 compilers (-posix threads), Wine, NSIS, and the source lines of
-# Debian's own archive, from which Qt, libcurl and libsodium are built.
+# the mingw-w64 compilers (-posix threads), Wine, NSIS, icoutils (the tests read
+# the program file's icon with it), and the source lines of Debian's own
+# archive, from which Qt, libcurl and libsodium are built.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/deps.sh
@@ -26,6 +27,7 @@ fi
 packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64 fonts-wine nsis dpkg-dev make zip unzip xz-utils autoconf automake libtool
+  icoutils
 )
 missing=()
 for p in "${packages[@]}"; do

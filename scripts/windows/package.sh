@@ -72,6 +72,7 @@ done
   win="${dir#./}"; win="${win//\//\\}"
   echo "RMDir \"\$INSTDIR\\$win\"" >>"$lists/uninstall-files.nsh"
 done
-makensis -V2 -DFILE_LISTS="$lists" -DOUT_FILE="$out/veltrask-setup.exe" \
+version="$(sed -n 's/^project(veltrask VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")"
+makensis -V2 -DFILE_LISTS="$lists" -DOUT_FILE="$out/veltrask-setup.exe" -DVERSION="$version" \
   "$here/../../packaging/windows/veltrask.nsi"
 ls -l "$out/veltrask-windows-x64.zip" "$out/veltrask-setup.exe"

@@ -91,21 +91,30 @@ TEST_F(SettingsDialogTest, TabLeadsFromTheAddressToSoundPeriodBrowseAndPassword)
     }
 }
 
+// The places were measured for Tahoma; a wider font (DejaVu Sans here) moves
+// every control right by as much, and the dialog grows by as much.
+int movedRightBy(const settings::SettingsDialog& dialog) {
+    return dialog.addressField()->x() - 96;
+}
+
 TEST_F(SettingsDialogTest, FixedSizeWithACloseBoxOnly) {
-    EXPECT_EQ(dialog_->minimumSize(), QSize(450, 115));
-    EXPECT_EQ(dialog_->maximumSize(), QSize(450, 115));
+    const int moved = movedRightBy(*dialog_);
+    EXPECT_GE(moved, 0);
+    EXPECT_EQ(dialog_->minimumSize(), QSize(450 + moved, 115));
+    EXPECT_EQ(dialog_->maximumSize(), QSize(450 + moved, 115));
     const Qt::WindowFlags flags = dialog_->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(dialog_->periodField()->geometry(), QRect(96, 36, 41, 22));
+    EXPECT_EQ(dialog_->periodField()->geometry(), QRect(96 + moved, 36, 41, 22));
+    EXPECT_EQ(dialog_->browseButton()->geometry(), QRect(352 + moved, 60, 75, 25));
     EXPECT_EQ(dialog_->passwordField()->echoMode(), QLineEdit::Password);
 }
 
-// The labels were placed for a narrow font; in the fonts a desktop has
-// (DejaVu Sans here) each must still show its whole text, keep its anchor
-// edge, stay clear of the fields and share one size with the others.
-TEST_F(SettingsDialogTest, EveryLabelShowsItsWholeTextBesideItsField) {
+// In the fonts a desktop has (DejaVu Sans here) each label must still show
+// its whole text in the dialog's own font size, keep its anchor edge beside
+// its field and stay clear of the fields.
+TEST_F(SettingsDialogTest, EveryLabelShowsItsWholeTextBesideItsFieldAtTheFontsSize) {
     struct Anchor {
         const char* text;
         int edge;  // right edge for right-aligned labels, start for the others
@@ -116,20 +125,20 @@ TEST_F(SettingsDialogTest, EveryLabelShowsItsWholeTextBesideItsField) {
         {"seconds", 142, false},            {"Notification sound", 92, true},
         {"mySQL password", 92, true},
     };
-    int pixels = -1;
+    const int moved = movedRightBy(*dialog_);
+    const int fontPixels = dialog_->font().pixelSize();
+    EXPECT_EQ(fontPixels, 11);
     for (const Anchor& a : anchors) {
         SCOPED_TRACE(a.text);
         auto* l = dialog_->findChild<QLabel*>(QString::fromUtf8(a.text));
         ASSERT_NE(l, nullptr);
         const QRect place = l->geometry();
-        EXPECT_EQ(a.rightAligned ? place.right() : place.left(), a.edge);
+        EXPECT_EQ(a.rightAligned ? place.right() : place.left(), a.edge + moved);
         EXPECT_GE(place.left(), 0);
         EXPECT_LE(place.right(), dialog_->width() - 1);
+        EXPECT_EQ(l->font().pixelSize(), fontPixels);
         EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
         EXPECT_GE(l->contentsRect().height(), l->fontMetrics().height());
-        if (pixels < 0) pixels = l->font().pixelSize();
-        EXPECT_EQ(l->font().pixelSize(), pixels);
-        EXPECT_GE(l->font().pixelSize(), 8);
         for (QWidget* field : {static_cast<QWidget*>(dialog_->addressField()),
                                static_cast<QWidget*>(dialog_->periodField()),
                                static_cast<QWidget*>(dialog_->soundField()),

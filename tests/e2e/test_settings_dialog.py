@@ -166,7 +166,9 @@ class SettingsDialogTest(ProgramCase):
             return g if place == (640 - outer_w // 2, 512 - outer_h // 2) else None
         g = wait_for(centred_place, timeout=5)
         self.assertIsNotNone(g, f"not centred: {self.bed.geometry(wid)}")
-        self.assertEqual((g["w"], g["h"]), (450, 115))
+        # 450 wide in the font it was laid out for; a wider font widens it.
+        self.assertEqual(g["h"], 115)
+        self.assertGreaterEqual(g["w"], 450)
 
         self.xdotool("windowmove", "--sync", str(wid), "100", "120")
         moved = wait_for(lambda: (lambda h: h if (h["x"], h["y"]) != (g["x"], g["y"]) else None)(

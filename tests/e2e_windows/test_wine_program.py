@@ -1,25 +1,31 @@
 """The Windows program, unpacked from its portable zip into an empty folder
 and run under Wine on the desktop test bed: the first start's settings file,
-the tray icon and its menu, Exit with code 0, the single instance, the exact
-request at the period, an alert, the message list and the settings dialog
-owned by the main window and above it, the settings dialog sealing the
-password, printing on the default printer; and the installer with its
-uninstaller. The windows' owners and z-order are read with window_state.exe
-(tests/e2e_windows/window_state.cpp, built with the Windows build).
+the tray icon and its menu, Exit with code 0, the end of the logon (called off
+or not), the single instance, the exact request at the period, an alert, the
+message list and the settings dialog owned by the main window and above it,
+the settings dialog sealing the password, printing on the default printer;
+the program file's icon; and the installer with its entry in the list of
+installed programs, and its uninstaller. The windows' owners and z-order are
+read with window_state.exe (tests/e2e_windows/window_state.cpp, built with the
+Windows build); the end of the logon is played by end_session.exe
+(tests/e2e_windows/end_session.cpp).
 
     VELTRASK_WINDOWS_ZIP=build/windows/veltrask-windows-x64.zip \
     VELTRASK_WINE_PREFIX=build/windows-wine/prefix \
     VELTRASK_WINDOW_STATE=build/windows-build/bin/window_state.exe \
     python3 tests/e2e_windows/test_wine_program.py
 """
+import http.server
 import json
 import math
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import wave
@@ -35,6 +41,8 @@ END_WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
 PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
 WINDOW_STATE = os.environ.get("VELTRASK_WINDOW_STATE", "")
+# Built beside window_state.exe: plays the end of the logon to the program's windows.
+END_SESSION = os.path.join(os.path.dirname(WINDOW_STATE), "end_session.exe")
 MAIN_TITLE = "Veltrask - Morvane systems"
 LIST_TITLE = "Messages list"
 DIALOG_TITLE = "Ρυθμίσεις"
@@ -219,10 +227,45 @@ class WineProgramTest(unittest.TestCase):
               f"{bottom}: off centre by {off}", file=sys.stderr)
         self.assertLessEqual(max(abs(off[0]), abs(off[1])), 8, "not centred")
 
-        # A second copy finds the first, brings its window forward and ends with code 0.
-        second = self.launch(exe)
-        self.assertEqual(second.wait(timeout=30), 0)
+        # A second copy, from the first one's folder or from a folder of its own,
+        # finds the first, ends with code 0 and writes no settings file.
+        for second_exe, second_ini in ((exe, ini), self.unpack()):
+            before = self.read(second_ini) if os.path.exists(second_ini) else None
+            second = self.launch(second_exe)
+            self.assertEqual(second.wait(timeout=30), 0)
+            after = self.read(second_ini) if os.path.exists(second_ini) else None
+            self.assertEqual(after, before, f"the second copy wrote {second_ini}")
         self.assertIsNone(p.poll(), "the first copy ended")
+
+    def end_session(self, outcome):
+        """Asks the program's windows whether the logon may end, then tells them
+        it ends ("end") or was called off ("cancel"); how many were asked and agreed."""
+        done = self.wine(END_SESSION, "veltrask.exe", outcome, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout[-2000:])
+        return json.loads(next(line for line in done.stdout.splitlines() if line.startswith("{")))
+
+    def test_a_called_off_logoff_leaves_it_running_and_the_logoff_ends_it_with_code_0(self):
+        self.source.set_body("")
+        p, icon, exe, ini = self.start(
+            f"[General]\r\ndataurl={self.source.url('/logoff')}\r\nrefresh=2\r\n".encode())
+        # Before any window was shown, and once the main window has a native window.
+        for moment in ("no window shown yet", "the main window shown and closed"):
+            with self.subTest(moment=moment):
+                if moment == "the main window shown and closed":
+                    time.sleep(1)  # no double click with an earlier click
+                    self.bed.click(icon)
+                    self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE),
+                                                  timeout=10))
+                    self.assertTrue(self.close_window(MAIN_TITLE))
+                answer = self.end_session("cancel")
+                self.assertGreater(answer["windows"], 0, answer)
+                self.assertEqual(answer["agreed"], answer["windows"], "a window refused")
+                before = len(self.source.requests())
+                self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=10),
+                                "no poll after the logoff was called off")
+                self.assertIsNone(p.poll(), "ended on a logoff that was called off")
+        self.end_session("end")
+        self.assertEqual(p.wait(timeout=20), 0)
 
     def test_the_other_windows_are_owned_by_the_main_window_and_above_it(self):
         # Nothing to alert on until the body grows.
@@ -308,13 +351,16 @@ class WineProgramTest(unittest.TestCase):
         self.assertEqual(text.split()[:5], ["newest", "message", "its", "second", "line"], text)
         self.assertIsNone(p.poll())
 
-    def set_system_proxy(self, proxy):
-        """The user's proxy as Internet Options keep it: the connection settings
-        record (version, counter, flags, then the proxy, the bypass list and the
-        configuration script's address, each a length and its characters)."""
-        text = proxy.encode()
-        record = struct.pack("<III", 0x46, 1, 2 | 1) + struct.pack("<I", len(text)) + text + \
-            struct.pack("<II", 0, 0)
+    # Flags of the connection settings record.
+    PROXY_TYPE_DIRECT, PROXY_TYPE_PROXY, PROXY_TYPE_AUTO_PROXY_URL = 1, 2, 4
+
+    def set_system_proxy(self, flags, proxy="", script=""):
+        """The user's proxy settings as Internet Options keep them: the connection
+        settings record (version, counter, flags, then the proxy, the bypass list
+        and the configuration script's address, each a length and its characters)."""
+        record = struct.pack("<III", 0x46, 1, flags)
+        for text in (proxy, "", script):
+            record += struct.pack("<I", len(text)) + text.encode()
         reg = os.path.join(self.bed.tmp, "proxy.reg")
         with open(reg, "w") as f:
             f.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion"
@@ -322,25 +368,75 @@ class WineProgramTest(unittest.TestCase):
                     ",".join(f"{b:02x}" for b in record) + "\n")
         done = self.wine("regedit", "/S", "Z:" + reg.replace("/", "\\"))
         self.assertEqual(done.returncode, 0, done.stdout)
-
-    def test_requests_go_through_the_proxy_of_the_system_settings(self):
-        # The data source stands in for a proxy: it records the request as it comes.
-        self.set_system_proxy(f"127.0.0.1:{self.source.port}")
         self.addCleanup(lambda: self.wine("reg", "delete", r"HKCU\Software\Microsoft\Windows"
                                           r"\CurrentVersion\Internet Settings\Connections",
                                           "/v", "DefaultConnectionSettings", "/f"))
+
+    def assert_polls_go_through_the_data_source_as_proxy(self):
+        """With no proxy variable set, the program polls http://feed.example/news,
+        a name that resolves nowhere: only the system's proxy choice can bring the
+        request to the data source, which records it as a proxy would get it."""
         saved = {k: self.bed.env.pop(k) for k in list(self.bed.env)
                  if k.lower() in ("http_proxy", "https_proxy", "all_proxy", "no_proxy")}
         self.addCleanup(self.bed.env.update, saved)
         before = len(self.source.requests())
-        p, icon, exe, ini = self.start(
-            b"[General]\r\ndataurl=http://feed.example/news\r\nrefresh=2\r\npassword=pw\r\n")
+        self.start(b"[General]\r\ndataurl=http://feed.example/news\r\nrefresh=2\r\npassword=pw\r\n")
         self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=15),
                         "no request reached the proxy")
         request = self.source.requests()[before]
         self.assertTrue(request.startswith(
             b"GET http://feed.example/news?extpassword=pw HTTP/1.0\r\nHost: feed.example\r\n"),
             request)
+
+    def test_requests_go_through_the_proxy_of_the_system_settings(self):
+        self.set_system_proxy(self.PROXY_TYPE_DIRECT | self.PROXY_TYPE_PROXY,
+                              proxy=f"127.0.0.1:{self.source.port}")
+        self.assert_polls_go_through_the_data_source_as_proxy()
+
+    def test_requests_go_through_the_proxy_the_networks_proxy_script_names(self):
+        # The script sends the data source's address through the data source as a
+        # proxy, and everything else direct: also an address that carries the
+        # password, which the script must never see.
+        script = f"""function FindProxyForURL(url, host) {{
+            if (url == "http://feed.example/news") return "PROXY 127.0.0.1:{self.source.port}; DIRECT";
+            return "DIRECT";
+        }}""".encode()
+        asked = []
+
+        class ScriptServer(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                asked.append(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "application/x-ns-proxy-autoconfig")
+                self.send_header("Content-Length", str(len(script)))
+                self.end_headers()
+                self.wfile.write(script)
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), ScriptServer)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        self.set_system_proxy(self.PROXY_TYPE_DIRECT | self.PROXY_TYPE_AUTO_PROXY_URL,
+                              script=f"http://127.0.0.1:{server.server_port}/proxy.pac")
+        self.assert_polls_go_through_the_data_source_as_proxy()
+        self.assertEqual(asked[:1], ["/proxy.pac"])
+
+    def test_the_program_file_carries_its_icon_at_every_size_windows_shows(self):
+        exe, _ = self.unpack()
+        icons = os.path.join(self.bed.tmp, "icons")
+        os.makedirs(icons)
+        subprocess.run(["wrestool", "--extract", "--type=group_icon", "--output=" + icons, exe],
+                       check=True)
+        groups = os.listdir(icons)
+        self.assertEqual(len(groups), 1, groups)
+        listing = subprocess.run(["icotool", "--list", os.path.join(icons, groups[0])],
+                                 check=True, capture_output=True, text=True).stdout
+        pictures = re.findall(r"--width=(\d+) --height=(\d+) --bit-depth=(\d+)", listing)
+        self.assertEqual(sorted((int(w), int(h), int(d)) for w, h, d in pictures),
+                         [(n, n, 32) for n in (16, 24, 32, 48, 64, 128, 256)], listing)
 
     def wine(self, *argv, timeout=120):
         """Runs a Windows program to its end; its output comes back through a file,
@@ -367,6 +463,18 @@ class WineProgramTest(unittest.TestCase):
         self.assertTrue(os.path.exists(shortcut))
         run_key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
         self.assertIn("veltrask.exe", self.wine("reg", "query", run_key, "/v", "Veltrask").stdout)
+        # The entry in the list of installed programs: icon, version, publisher, size in KiB.
+        entry = dict(re.findall(r"^\s+(\w+)\s+REG_\w+\s+(.*?)\s*$", self.wine(
+            "reg", "query", r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Veltrask"
+        ).stdout, re.M))
+        self.assertEqual(entry.get("DisplayIcon", "").lower(),
+                         r"c:\users\%s\appdata\local\programs\veltrask\veltrask.exe,0" % user.lower(),
+                         entry)
+        self.assertEqual(entry.get("DisplayVersion"), "0.1.0", entry)
+        self.assertEqual(entry.get("Publisher"), "Morvane systems", entry)
+        installed_kib = sum(os.path.getsize(os.path.join(folder, f)) for f in installed) / 1024
+        self.assertAlmostEqual(int(entry.get("EstimatedSize", "0"), 16), installed_kib,
+                               delta=installed_kib * 0.02, msg=entry)
 
         # The installed program runs from its folder and keeps settings.ini there.
         p = self.launch(os.path.join(folder, "veltrask.exe"))
