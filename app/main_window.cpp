@@ -93,7 +93,11 @@ void MainWindow::buildControls() {
     printButton_->setGeometry(4, 4, 21, 21);
     printButton_->setIcon(QIcon(printerPicture()));
     printButton_->setIconSize(QSize(17, 17));
-    printButton_->setToolTip(QString::fromUtf8("Εκτύπωση"));
+    const QString printCaption = QString::fromUtf8("Εκτύπωση");
+    printButton_->setToolTip(printCaption);
+    // A screen reader reads a control's name, never its tool tip.
+    printButton_->setAccessibleName(printCaption);
+    printButton_->setAccessibleDescription("Prints the lines of the text box on the default printer");
     connect(printButton_, &QToolButton::clicked, this, util::guarded([this] { print(); }));
 
     // Read-only, wrapped at its width. It keeps every block shown during the
@@ -101,6 +105,8 @@ void MainWindow::buildControls() {
     alertTextBox_ = new views::TextView(this);
     alertTextBox_->setObjectName("alertTextBox");
     alertTextBox_->setGeometry(0, 29, 400, 171);
+    alertTextBox_->setAccessibleName("Newest messages");
+    alertTextBox_->setAccessibleDescription("The newest message block on top, the older ones below it");
 
     // Tab order: the text box first, then the bar with its button.
     setTabOrder(alertTextBox_, printButton_);

@@ -16,6 +16,8 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     // Read-only, wrapped at its width, the vertical scroll bar always there.
     messagesBox_ = new TextView(this);
     messagesBox_->setObjectName("messagesBox");
+    messagesBox_->setAccessibleName("All messages");
+    messagesBox_->setAccessibleDescription("Every message block received, the oldest first");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(messagesBox_);
