@@ -18,6 +18,7 @@
 #include "platform/sound/sound_player.h"
 #include "platform/tray/tray_icon.h"
 #include "platform/window/bring_forward.h"
+#include "platform/window/escape_closes.h"
 #include "platform/window/modal_show.h"
 #include "platform/window/secondary_window.h"
 #include "platform/window/stay_on_top.h"
@@ -43,6 +44,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     platform::applyDialogLook(this);
+    platform::closeOnEscape(this);
     setFixedSize(400, 200);
     move(0, 0);
     buildControls();
@@ -218,6 +220,8 @@ void MainWindow::showWindow() {
                              QString::fromStdString(newestBlockNotice_));
     }
     trayIcon_->showWindow();
+    // The keys go to the new block, wherever the focus was left before.
+    alertTextBox_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::keepAbove() {

@@ -12,6 +12,7 @@
 
 #include "notify/notifier.h"
 #include "platform/password/password.h"
+#include "platform/window/escape_closes.h"
 #include "platform/window/window_look.h"
 #include "settings/refresh_number.h"
 #include "settings/settings_location.h"
@@ -115,6 +116,8 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
     setObjectName("settingsDialog");
     setWindowTitle(QString::fromUtf8("Ρυθμίσεις"));
     platform::applyDialogLook(this);
+    // Escape closes it as the close box does: what was entered is saved.
+    platform::closeOnEscape(this);
     setFixedSize(450, 115);
     buildControls();
     // Where the settings live differs between a portable and an installed copy: say which.

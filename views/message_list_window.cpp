@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "platform/window/escape_closes.h"
 #include "platform/window/window_look.h"
 #include "views/text_view/text_view.h"
 
@@ -11,6 +12,7 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName("messageListWindow");
     setWindowTitle("Messages list");
     platform::applyDialogLook(this);
+    platform::closeOnEscape(this);
     resize(400, 400);
 
     // Read-only, wrapped at its width, the vertical scroll bar always there.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -8,21 +7,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "app/main_window.h"
-#include "notify/notifier.h"
-#include "notify/tests/fake_response_source.h"
-#include "settings/settings_dialog.h"
+#include "app/tests/program_windows.h"
 #include "settings/spin_field.h"
-#include "views/message_list_window.h"
 #include "views/text_view/text_view.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What a screen reader is told about a widget.
 std::string accessibleText(QObject* object, QAccessible::Text what) {
@@ -35,34 +25,7 @@ QString describe(const QWidget* w) {
         .arg(w->metaObject()->className(), w->objectName(), w->window()->objectName());
 }
 
-// The program's windows, wired as the program wires them.
-class AccessibleNames : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/veltrask-names-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-        main_ = std::make_unique<app::MainWindow>();
-        list_ = std::make_unique<views::MessageListWindow>();
-        notifier_ = std::make_unique<notify::Notifier>(
-            *main_, std::make_unique<notify::testing::FakeResponseSource>());
-        settings_ = std::make_unique<settings::SettingsDialog>(dir_ + "/", *notifier_);
-        main_->setOtherWindows(*list_, *settings_);
-    }
-    void TearDown() override {
-        settings_.reset();
-        notifier_.reset();
-        list_.reset();
-        main_.reset();
-        fs::remove_all(dir_);
-    }
-
-    std::string dir_;
-    std::unique_ptr<app::MainWindow> main_;
-    std::unique_ptr<views::MessageListWindow> list_;
-    std::unique_ptr<notify::Notifier> notifier_;
-    std::unique_ptr<settings::SettingsDialog> settings_;
-};
+using AccessibleNames = ProgramWindows;
 
 // Every control the keyboard reaches or the pointer presses, and every
 // window, has a name that a screen reader can say.

@@ -1,53 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "app/main_window.h"
-#include "notify/notifier.h"
-#include "notify/tests/fake_response_source.h"
-#include "settings/settings_dialog.h"
-#include "views/message_list_window.h"
+#include "app/tests/program_windows.h"
 #include "views/text_view/text_box_lines.h"
 #include "views/text_view/text_view.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const QColor kYellow(255, 255, 0);
 
-// The three windows and the notifier as the program wires them, each test
-// on fresh ones; responses come from a fake source.
-class Alert : public ::testing::Test {
+class Alert : public ProgramWindows {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/veltrask-alert-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-        main_ = std::make_unique<app::MainWindow>();
-        list_ = std::make_unique<views::MessageListWindow>();
-        auto source = std::make_unique<notify::testing::FakeResponseSource>();
-        source_ = source.get();
-        notifier_ = std::make_unique<notify::Notifier>(*main_, std::move(source));
-        settings_ = std::make_unique<settings::SettingsDialog>(dir_ + "/", *notifier_);
-        main_->setOtherWindows(*list_, *settings_);
-    }
-    void TearDown() override {
-        settings_.reset();
-        notifier_.reset();
-        list_.reset();
-        main_.reset();
-        fs::remove_all(dir_);
-    }
-
-    void respond(const std::string& body) { source_->respond(body); }
     // The main text box's lines as it displays (and prints) them, each ended.
     QString mainText() const {
         QString text;
@@ -60,13 +27,6 @@ protected:
     QColor mainColour() const {
         return main_->alertTextBox()->viewport()->palette().color(QPalette::Base);
     }
-
-    std::string dir_;
-    std::unique_ptr<app::MainWindow> main_;
-    std::unique_ptr<views::MessageListWindow> list_;
-    notify::testing::FakeResponseSource* source_ = nullptr;
-    std::unique_ptr<notify::Notifier> notifier_;
-    std::unique_ptr<settings::SettingsDialog> settings_;
 };
 
 struct ResponseCase {

@@ -117,6 +117,38 @@ class AlertTest(ProgramCase):
                             f"after the alert of {name} the box's first row read {seen[-3:]}")
             self.close_main_window(wid)
 
+    def keys_reach_the_text_box(self, expected):
+        """Select all and copy, with no click, take the box's text: the box has the keys."""
+        seen = []
+
+        def copied():
+            self.bed.key_active("ctrl+a")
+            self.bed.key_active("ctrl+c")
+            seen.append(wait_for(self.bed.clipboard, timeout=2) or "")
+            return seen[-1].startswith(expected)
+        self.assertTrue(wait_for(copied, timeout=10), f"the keys did not reach the text box: {seen}")
+
+    def test_after_an_alert_the_keys_reach_the_text_box_and_escape_hides_the_window(self):
+        self.source.set_body("_____\r\nfirst message\r\n")
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
+        self.assertIsNotNone(wid, "the first response did not bring the window up")
+        self.assertTrue(wait_for(lambda: self.bed.active_window() == wid, timeout=5))
+        self.keys_reach_the_text_box("first message\n")
+        # The user tabs on to the print button, then leaves with Escape.
+        self.bed.key_active("Tab")
+        self.bed.key_active("Escape")
+        self.assertTrue(wait_for(lambda: not self.bed.geometry(wid)["mapped"], timeout=5),
+                        "Escape left the main window up")
+        self.assertIsNone(p.poll(), "Escape ended the program")
+
+        self.source.append("_____\r\nsecond message\r\n")
+        # Kept above the others now, the window may be a new X window.
+        self.assertTrue(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE) and
+                                 self.bed.active_window() == self.bed.window_by_title(MAIN_TITLE),
+                                 timeout=10), "the alert did not bring the window forward")
+        self.keys_reach_the_text_box("second message\nfirst message\n")
+
     def test_the_message_list_opens_and_a_second_request_shows_the_error_box(self):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))
         p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
