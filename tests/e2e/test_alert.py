@@ -3,6 +3,7 @@ centred above other windows, yellow, with the newest block on top, and the
 sound plays; the message list opens from the tray menu."""
 import math
 import os
+import re
 import struct
 import subprocess
 import time
@@ -12,6 +13,34 @@ from bed import wait_for
 from program_case import MAIN_TITLE, ProgramCase, main
 
 YELLOW = (255, 255, 0)
+# The desktop's GTK theme, which the toolkit's GTK platform theme follows.
+THEMES = {"light": "Adwaita", "dark": "Adwaita:dark"}
+
+
+def luminance(rgb):
+    """WCAG's relative luminance of an 8-bit colour."""
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)))
+    return (lb + 0.05) / (la + 0.05)
+
+
+def text_and_background(png):
+    """The picture's commonest colour and the colour that differs most from it."""
+    out = subprocess.run(["convert", png, "-format", "%c", "histogram:info:-"],
+                         capture_output=True, text=True, timeout=20, check=True).stdout
+    counts = {}
+    for count, r, g, b in re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", out, re.M):
+        counts[(int(r), int(g), int(b))] = int(count)
+    background = max(counts, key=counts.get)
+    text = max(counts, key=lambda c: contrast(c, background))
+    return text, background
 
 
 def write_wave(path, seconds=0.6, rate=22050):
@@ -148,6 +177,29 @@ class AlertTest(ProgramCase):
                                  self.bed.active_window() == self.bed.window_by_title(MAIN_TITLE),
                                  timeout=10), "the alert did not bring the window forward")
         self.keys_reach_the_text_box("second message\nfirst message\n")
+
+    def test_the_alert_text_reads_at_a_contrast_of_seven_under_light_and_dark_themes(self):
+        self.source.set_body("_____\r\nWWWW MMMM #### readable under any theme\r\n")
+        for theme, gtk_theme in THEMES.items():
+            with self.subTest(theme=theme):
+                p, icon, _, _ = self.start(
+                    f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n",
+                    extra_env={"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": gtk_theme})
+                wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
+                self.assertIsNotNone(wid, "the alert did not bring the window up")
+                self.assertTrue(wait_for(lambda: self.memo_pixel(wid) == YELLOW, timeout=5))
+                # Inside the text box's frame, left of its scroll bar.
+                g = self.bed.geometry(wid)
+                shot = os.path.join(self.bed.tmp, f"alert-{theme}.png")
+                self.bed.screenshot(shot, crop=f"360x160+{g['x'] + 3}+{g['y'] + 29 + 3}")
+                text, background = text_and_background(shot)
+                self.assertEqual(background, YELLOW)
+                self.assertGreaterEqual(contrast(text, background), 7.0, f"text {text}")
+                # The theme reached the program: its button bar is light or dark.
+                bar = self.bed.pixel(g["x"] + 200, g["y"] + 14)
+                self.assertEqual(luminance(bar) > 0.4, theme == "light", f"button bar {bar}")
+                p.kill()
+                p.wait()
 
     def test_the_message_list_opens_and_a_second_request_shows_the_error_box(self):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))
