@@ -1,26 +1,60 @@
 #include "app/pictures.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
 
 namespace app {
 namespace {
 
-// The triangle's shape in units of the picture's side, shared by the
+// The triangle's corners in units of the picture's side, shared by the
 // painted sizes and the scalable file so that they are one picture.
-constexpr qreal kTop[2] = {0.5, 0.06}, kRight[2] = {0.97, 0.92}, kLeft[2] = {0.03, 0.92};
-constexpr qreal kBar[4] = {0.44, 0.32, 0.12, 0.36}, kBarRadius = 0.04;  // x, y, w, h
-constexpr qreal kDot[4] = {0.435, 0.73, 0.13, 0.13};
+constexpr QPointF kCorners[3] = {{0.5, 0.04}, {0.98, 0.94}, {0.02, 0.94}};
+constexpr qreal kBar[4] = {0.44, 0.39, 0.12, 0.25}, kBarRadius = 0.04;  // x, y, w, h
+constexpr qreal kDot[4] = {0.445, 0.71, 0.11, 0.11};
+
+// A white outline runs round the blue: on a dark panel the outline is the
+// triangle's edge, on a light one the blue is. The blue is dark enough that
+// one of the two stands out at 3:1 or more from a panel of any grey.
+const QColor kOutline(255, 255, 255);
+const QColor kTrayBlue(0, 48, 170);
+
+// The outline's width: a sixteenth of the side, at least a pixel.
+qreal outlineWidth(qreal side) {
+    return std::max<qreal>(1.0, side / 16);
+}
+
+// The blue triangle: the whole triangle moved in by the outline's width on
+// every side (shrunk about the centre of its inscribed circle). Widened
+// again by a round pen of twice that width, it gives the outline, which so
+// keeps the same width at the corners too.
+QPolygonF innerTriangle(qreal side) {
+    const QPointF &a = kCorners[0], &b = kCorners[1], &c = kCorners[2];
+    const qreal la = QLineF(b, c).length(), lb = QLineF(a, c).length(), lc = QLineF(a, b).length();
+    const qreal perimeter = la + lb + lc;
+    const QPointF centre = (a * la + b * lb + c * lc) / perimeter;
+    const qreal area = std::abs((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y())) / 2;
+    const qreal inradius = area / (perimeter / 2);
+    const qreal keep = (inradius - outlineWidth(side) / side) / inradius;
+    QPolygonF inner;
+    for (const QPointF& corner : kCorners) inner << (centre + (corner - centre) * keep) * side;
+    return inner;
+}
 
 void paintWarningTriangle(QPainter& p, qreal s, QColor fill) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath triangle;
-    triangle.moveTo(s * kTop[0], s * kTop[1]);
-    triangle.lineTo(s * kRight[0], s * kRight[1]);
-    triangle.lineTo(s * kLeft[0], s * kLeft[1]);
+    triangle.addPolygon(innerTriangle(s));
     triangle.closeSubpath();
-    p.fillPath(triangle, fill);
+    p.setPen(QPen(kOutline, 2 * outlineWidth(s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kOutline);
+    p.drawPath(triangle);
     p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(triangle);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(s * kBar[0], s * kBar[1], s * kBar[2], s * kBar[3]), s * kBarRadius,
                       s * kBarRadius);
@@ -34,8 +68,6 @@ QPixmap warningTriangle(int size, QColor fill) {
     paintWarningTriangle(p, size, fill);
     return pm;
 }
-
-const QColor kTrayBlue(0, 70, 200);
 
 }  // namespace
 
@@ -57,19 +89,26 @@ QImage programIconImage(int size) {
 }
 
 QString programIconSvg() {
-    const auto n = [](qreal v) { return QString::number(v * 256, 'f', 2); };
+    constexpr qreal kSide = 256;
+    const auto n = [](qreal v) { return QString::number(v, 'f', 2); };
+    const auto u = [&](qreal v) { return n(v * kSide); };
+    QString points;
+    for (const QPointF& corner : innerTriangle(kSide))
+        points += QString("%1,%2 ").arg(n(corner.x()), n(corner.y()));
+    points.chop(1);
     return QString(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
                "viewBox=\"0 0 256 256\">\n"
-               "  <path d=\"M %1 %2 L %3 %4 L %5 %6 Z\" fill=\"%7\"/>\n"
-               "  <rect x=\"%8\" y=\"%9\" width=\"%10\" height=\"%11\" rx=\"%12\" "
+               "  <polygon points=\"%1\" fill=\"%2\" stroke=\"%3\" stroke-width=\"%4\" "
+               "stroke-linejoin=\"round\"/>\n"
+               "  <polygon points=\"%1\" fill=\"%2\"/>\n"
+               "  <rect x=\"%5\" y=\"%6\" width=\"%7\" height=\"%8\" rx=\"%9\" "
                "fill=\"#ffffff\"/>\n"
-               "  <ellipse cx=\"%13\" cy=\"%14\" rx=\"%15\" ry=\"%16\" fill=\"#ffffff\"/>\n"
+               "  <ellipse cx=\"%10\" cy=\"%11\" rx=\"%12\" ry=\"%13\" fill=\"#ffffff\"/>\n"
                "</svg>\n")
-        .arg(n(kTop[0]), n(kTop[1]), n(kRight[0]), n(kRight[1]), n(kLeft[0]), n(kLeft[1]),
-             kTrayBlue.name(), n(kBar[0]), n(kBar[1]))
-        .arg(n(kBar[2]), n(kBar[3]), n(kBarRadius), n(kDot[0] + kDot[2] / 2),
-             n(kDot[1] + kDot[3] / 2), n(kDot[2] / 2), n(kDot[3] / 2));
+        .arg(points, kTrayBlue.name(), kOutline.name(), n(2 * outlineWidth(kSide)))
+        .arg(u(kBar[0]), u(kBar[1]), u(kBar[2]), u(kBar[3]), u(kBarRadius))
+        .arg(u(kDot[0] + kDot[2] / 2), u(kDot[1] + kDot[3] / 2), u(kDot[2] / 2), u(kDot[3] / 2));
 }
 
 QIcon mainIconPicture() {

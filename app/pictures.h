@@ -11,7 +11,7 @@ namespace app {
 // The sizes the program's icon is drawn at, for the tray and the icon theme.
 inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-QIcon trayIconPicture();   // white exclamation mark on a blue triangle, 16 to 256 px
+QIcon trayIconPicture();   // white exclamation mark on a white-edged blue triangle, 16 to 256 px
 QIcon mainIconPicture();   // the program's icon for the title bar and task bar
 QPixmap printerPicture();  // 17 x 17 printer on the print button
 

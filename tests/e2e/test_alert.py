@@ -3,44 +3,23 @@ centred above other windows, yellow, with the newest block on top, and the
 sound plays; the message list opens from the tray menu."""
 import math
 import os
-import re
 import struct
 import subprocess
 import time
 import wave
 
 from bed import wait_for
+from contrast import GTK_THEMES, commonest, contrast, luminance, pixels
 from program_case import MAIN_TITLE, ProgramCase, main
 
 YELLOW = (255, 255, 0)
-# The desktop's GTK theme, which the toolkit's GTK platform theme follows.
-THEMES = {"light": "Adwaita", "dark": "Adwaita:dark"}
-
-
-def luminance(rgb):
-    """WCAG's relative luminance of an 8-bit colour."""
-    def channel(v):
-        v /= 255
-        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(v) for v in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)))
-    return (lb + 0.05) / (la + 0.05)
 
 
 def text_and_background(png):
     """The picture's commonest colour and the colour that differs most from it."""
-    out = subprocess.run(["convert", png, "-format", "%c", "histogram:info:-"],
-                         capture_output=True, text=True, timeout=20, check=True).stdout
-    counts = {}
-    for count, r, g, b in re.findall(r"^\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)", out, re.M):
-        counts[(int(r), int(g), int(b))] = int(count)
-    background = max(counts, key=counts.get)
-    text = max(counts, key=lambda c: contrast(c, background))
-    return text, background
+    colours = pixels(png).values()
+    background = commonest(colours)
+    return max(colours, key=lambda c: contrast(c, background)), background
 
 
 def write_wave(path, seconds=0.6, rate=22050):
@@ -180,7 +159,7 @@ class AlertTest(ProgramCase):
 
     def test_the_alert_text_reads_at_a_contrast_of_seven_under_light_and_dark_themes(self):
         self.source.set_body("_____\r\nWWWW MMMM #### readable under any theme\r\n")
-        for theme, gtk_theme in THEMES.items():
+        for theme, gtk_theme in GTK_THEMES.items():
             with self.subTest(theme=theme):
                 p, icon, _, _ = self.start(
                     f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n",
