@@ -93,7 +93,7 @@ void MainWindow::buildControls() {
     printButton_ = new QToolButton(buttonBar_);
     printButton_->setObjectName("printButton");
     printButton_->setGeometry(4, 4, 21, 21);
-    printButton_->setIcon(QIcon(printerPicture()));
+    printButton_->setIcon(printerPicture());
     printButton_->setIconSize(QSize(17, 17));
     const QString printCaption = QString::fromUtf8("Εκτύπωση");
     printButton_->setToolTip(printCaption);

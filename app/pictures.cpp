@@ -1,5 +1,7 @@
 #include "app/pictures.h"
 
+#include "app/painted_icon.h"
+
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -61,20 +63,38 @@ void paintWarningTriangle(QPainter& p, qreal s, QColor fill) {
     p.drawEllipse(QRectF(s * kDot[0], s * kDot[1], s * kDot[2], s * kDot[3]));
 }
 
-QPixmap warningTriangle(int size, QColor fill) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    paintWarningTriangle(p, size, fill);
-    return pm;
+// The sizes a picture is offered at, as icon files and to a tray over D-Bus.
+template <typename Sides>
+QList<QSize> squares(const Sides& sides) {
+    QList<QSize> sizes;
+    for (int side : sides) sizes << QSize(side, side);
+    return sizes;
+}
+constexpr int kMainIconSizes[] = {16, 32, 48};
+
+// The printer, on a grid of 17 by 17 cells as first drawn pixel by pixel:
+// each part a dark frame one cell wide round its face.
+constexpr int kPrinterCells = 17;
+
+void paintPrinter(QPainter& p, qreal side) {
+    const qreal cell = side / kPrinterCells;
+    const auto part = [&](qreal x, qreal y, qreal w, qreal h, const QColor& face) {
+        p.fillRect(QRectF(x * cell, y * cell, w * cell, h * cell), QColor(40, 40, 40));
+        p.fillRect(QRectF((x + 1) * cell, (y + 1) * cell, (w - 2) * cell, (h - 2) * cell), face);
+    };
+    part(4, 1, 9, 6, Qt::white);                // paper going in
+    part(1, 6, 15, 7, QColor(150, 150, 150));  // body
+    part(4, 10, 9, 6, Qt::white);               // paper coming out
+    p.fillRect(QRectF(13 * cell, 8 * cell, cell, cell), QColor(0, 160, 0));  // power light
 }
 
 }  // namespace
 
 QIcon trayIconPicture() {
-    // Every size up to 256 px, so that a bar at scale 2 or more draws it sharp.
-    QIcon icon;
-    for (int size : kIconSizes) icon.addPixmap(warningTriangle(size, kTrayBlue));
+    // Drawn for the size and scale asked, so that a bar at scale 2 or more
+    // shows it sharp.
+    const QIcon icon = paintedIcon([](QPainter& p, qreal side) { paintWarningTriangle(p, side, kTrayBlue); },
+                                   squares(kIconSizes));
     // Installed, the icon theme holds the same picture under the program's
     // name: a tray host that draws icons by name then picks its own size.
     return QIcon::hasThemeIcon("veltrask") ? QIcon::fromTheme("veltrask", icon) : icon;
@@ -112,25 +132,13 @@ QString programIconSvg() {
 }
 
 QIcon mainIconPicture() {
-    QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(warningTriangle(size, QColor(0, 120, 215)));
-    return icon;
+    return paintedIcon(
+        [](QPainter& p, qreal side) { paintWarningTriangle(p, side, QColor(0, 120, 215)); },
+        squares(kMainIconSizes));
 }
 
-QPixmap printerPicture() {
-    QPixmap pm(17, 17);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(40, 40, 40));
-    p.setBrush(Qt::white);
-    p.drawRect(4, 1, 8, 5);  // paper going in
-    p.setBrush(QColor(150, 150, 150));
-    p.drawRect(1, 6, 14, 6);  // body
-    p.setBrush(Qt::white);
-    p.drawRect(4, 10, 8, 5);  // paper coming out
-    p.setPen(QColor(0, 160, 0));
-    p.drawPoint(13, 8);  // power light
-    return pm;
+QIcon printerPicture() {
+    return paintedIcon(paintPrinter, {QSize(kPrinterCells, kPrinterCells)});
 }
 
 }  // namespace app

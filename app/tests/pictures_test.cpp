@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "app/tests/contrast.h"
 
@@ -31,13 +34,21 @@ QImage onPanel(const QImage& picture, const QColor& panel) {
 // vanishes into the panel leaves the shape's own colour within reach.
 double edgeContrast(const QImage& picture, const QColor& panel, int reach) {
     const QImage shown = onPanel(picture, panel);
+    const int w = picture.width(), h = picture.height();
+    // Per pixel: whether it is the shape's, and its contrast with the panel.
+    std::vector<bool> shape(static_cast<std::size_t>(w) * h);
+    std::vector<double> against(shape.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            shape[y * w + x] = picture.pixelColor(x, y).alpha() >= 128;
+            against[y * w + x] = contrast(shown.pixelColor(x, y), panel);
+        }
     const auto inside = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < picture.width() && y < picture.height() &&
-               picture.pixelColor(x, y).alpha() >= 128;
+        return x >= 0 && y >= 0 && x < w && y < h && shape[y * w + x];
     };
     double weakest = 21;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const bool border = inside(x, y) && (!inside(x - 1, y) || !inside(x + 1, y) ||
                                                  !inside(x, y - 1) || !inside(x, y + 1));
             if (!border) continue;
@@ -45,7 +56,7 @@ double edgeContrast(const QImage& picture, const QColor& panel, int reach) {
             for (int dy = -reach; dy <= reach; ++dy)
                 for (int dx = -reach; dx <= reach; ++dx)
                     if (dx * dx + dy * dy <= reach * reach && inside(x + dx, y + dy))
-                        best = std::max(best, contrast(shown.pixelColor(x + dx, y + dy), panel));
+                        best = std::max(best, against[(y + dy) * w + x + dx]);
             weakest = std::min(weakest, best);
         }
     return weakest;
@@ -67,15 +78,36 @@ TEST(TrayIconPicture, ItsEdgeStandsOutFromDarkAndLightPanelsAtEverySize) {
     };
     const QIcon icon = app::trayIconPicture();
     for (int size : app::kIconSizes) {
-        const QImage picture = icon.pixmap(size, size).toImage();
-        ASSERT_EQ(picture.size(), QSize(size, size));
-        // The edge may lie inside an outline as wide as a sixteenth of the
-        // side, with three pixels more for the smoothing of its sharp corners.
-        const int reach = static_cast<int>(std::ceil(size / 16.0)) + 3;
-        for (const Panel& panel : panels) {
-            EXPECT_GE(edgeContrast(picture, panel.colour, reach), 3.0)
-                << size << " px on " << panel.name;
+        for (qreal scale : {1.0, 2.0}) {
+            const QImage picture = icon.pixmap(QSize(size, size), scale).toImage();
+            const int side = qRound(size * scale);
+            ASSERT_EQ(picture.size(), QSize(side, side)) << size << " px at scale " << scale;
+            // The edge may lie inside an outline as wide as a sixteenth of the
+            // side, with three pixels more for the smoothing of its sharp corners.
+            const int reach = static_cast<int>(std::ceil(side / 16.0)) + 3;
+            for (const Panel& panel : panels) {
+                EXPECT_GE(edgeContrast(picture, panel.colour, reach), 3.0)
+                    << size << " px at scale " << scale << " on " << panel.name;
+            }
         }
+    }
+}
+
+// The print button's picture is drawn for the screen's scale, never a
+// 17-pixel bitmap enlarged: at each scale it has the scale's pixels and
+// only the printer's own five colours (transparent, frame, paper, body,
+// light), none blended by smoothing.
+TEST(PrinterPicture, IsDrawnSharpAtEveryScale) {
+    for (qreal scale : {1.0, 1.5, 2.0, 3.0}) {
+        const QPixmap picture = app::printerPicture().pixmap(QSize(17, 17), scale);
+        const int side = qRound(17 * scale);
+        EXPECT_EQ(picture.size(), QSize(side, side)) << "scale " << scale;
+        EXPECT_EQ(picture.devicePixelRatio(), scale);
+        const QImage pixels = picture.toImage();
+        std::set<QRgb> colours;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) colours.insert(pixels.pixel(x, y));
+        EXPECT_EQ(colours.size(), 5u) << "scale " << scale;
     }
 }
 
