@@ -19,6 +19,7 @@
 #include "platform/sound/sound_player.h"
 #include "platform/tray/tray_icon.h"
 #include "platform/window/bring_forward.h"
+#include "platform/window/escape_closes.h"
 #include "platform/window/modal_show.h"
 #include "platform/window/secondary_window.h"
 #include "platform/window/stay_on_top.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     platform::applyDialogLook(this);
+    platform::closeOnEscape(this);
     setFixedSize(400, 200);
     move(0, 0);
     buildControls();
@@ -92,9 +94,13 @@ void MainWindow::buildControls() {
     printButton_ = new QToolButton(buttonBar_);
     printButton_->setObjectName("printButton");
     printButton_->setGeometry(4, 4, 21, 21);
-    printButton_->setIcon(QIcon(printerPicture()));
+    printButton_->setIcon(printerPicture());
     printButton_->setIconSize(QSize(17, 17));
-    printButton_->setToolTip(QString::fromUtf8("Εκτύπωση"));
+    const QString printCaption = QString::fromUtf8("Εκτύπωση");
+    printButton_->setToolTip(printCaption);
+    // A screen reader reads a control's name, never its tool tip.
+    printButton_->setAccessibleName(printCaption);
+    printButton_->setAccessibleDescription("Prints the lines of the text box on the default printer");
     connect(printButton_, &QToolButton::clicked, this, util::guarded([this] { print(); }));
 
     // Read-only, wrapped at its width. It keeps every block shown during the
@@ -102,6 +108,8 @@ void MainWindow::buildControls() {
     alertTextBox_ = new views::TextView(this);
     alertTextBox_->setObjectName("alertTextBox");
     alertTextBox_->setGeometry(0, 29, 400, 171);
+    alertTextBox_->setAccessibleName("Newest messages");
+    alertTextBox_->setAccessibleDescription("The newest message block on top, the older ones below it");
 
     // Tab order: the text box first, then the bar with its button.
     setTabOrder(alertTextBox_, printButton_);
@@ -213,6 +221,8 @@ void MainWindow::showWindow() {
                              QString::fromStdString(newestBlockNotice_));
     }
     trayIcon_->showWindow();
+    // The keys go to the new block, wherever the focus was left before.
+    alertTextBox_->setFocus(Qt::OtherFocusReason);
     // Screen readers on Windows announce the window's alert event; over
     // AT-SPI, which has none, the block put on top was told as text come in.
     QAccessibleEvent alerted(this, QAccessible::Alert);

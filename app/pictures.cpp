@@ -1,38 +1,67 @@
 #include "app/pictures.h"
 
+#include "app/painted_icon.h"
+
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
 
 namespace app {
 namespace {
 
-// The triangle's shape in units of the picture's side, shared by the
+// The triangle's corners in units of the picture's side, shared by the
 // painted sizes and the scalable file so that they are one picture.
-constexpr qreal kTop[2] = {0.5, 0.06}, kRight[2] = {0.97, 0.92}, kLeft[2] = {0.03, 0.92};
-constexpr qreal kBar[4] = {0.44, 0.32, 0.12, 0.36}, kBarRadius = 0.04;  // x, y, w, h
-constexpr qreal kDot[4] = {0.435, 0.73, 0.13, 0.13};
+constexpr QPointF kCorners[3] = {{0.5, 0.04}, {0.98, 0.94}, {0.02, 0.94}};
+constexpr qreal kBar[4] = {0.44, 0.39, 0.12, 0.25}, kBarRadius = 0.04;  // x, y, w, h
+constexpr qreal kDot[4] = {0.445, 0.71, 0.11, 0.11};
+
+// A white outline runs round the blue: on a dark panel the outline is the
+// triangle's edge, on a light one the blue is. The blue is dark enough that
+// one of the two stands out at 3:1 or more from a panel of any grey.
+const QColor kOutline(255, 255, 255);
+const QColor kTrayBlue(0, 48, 170);
+const QColor kMainBlue(0, 120, 215);
+
+// The outline's width: a sixteenth of the side, at least a pixel.
+qreal outlineWidth(qreal side) {
+    return std::max<qreal>(1.0, side / 16);
+}
+
+// The blue triangle: the whole triangle moved in by the outline's width on
+// every side (shrunk about the centre of its inscribed circle). Widened
+// again by a round pen of twice that width, it gives the outline, which so
+// keeps the same width at the corners too.
+QPolygonF innerTriangle(qreal side) {
+    const QPointF &a = kCorners[0], &b = kCorners[1], &c = kCorners[2];
+    const qreal la = QLineF(b, c).length(), lb = QLineF(a, c).length(), lc = QLineF(a, b).length();
+    const qreal perimeter = la + lb + lc;
+    const QPointF centre = (a * la + b * lb + c * lc) / perimeter;
+    const qreal area = std::abs((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y())) / 2;
+    const qreal inradius = area / (perimeter / 2);
+    const qreal keep = (inradius - outlineWidth(side) / side) / inradius;
+    QPolygonF inner;
+    for (const QPointF& corner : kCorners) inner << (centre + (corner - centre) * keep) * side;
+    return inner;
+}
 
 void paintWarningTriangle(QPainter& p, qreal s, QColor fill) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath triangle;
-    triangle.moveTo(s * kTop[0], s * kTop[1]);
-    triangle.lineTo(s * kRight[0], s * kRight[1]);
-    triangle.lineTo(s * kLeft[0], s * kLeft[1]);
+    triangle.addPolygon(innerTriangle(s));
     triangle.closeSubpath();
-    p.fillPath(triangle, fill);
+    p.setPen(QPen(kOutline, 2 * outlineWidth(s), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kOutline);
+    p.drawPath(triangle);
     p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(triangle);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(s * kBar[0], s * kBar[1], s * kBar[2], s * kBar[3]), s * kBarRadius,
                       s * kBarRadius);
     p.drawEllipse(QRectF(s * kDot[0], s * kDot[1], s * kDot[2], s * kDot[3]));
-}
-
-QPixmap warningTriangle(int size, QColor fill) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    paintWarningTriangle(p, size, fill);
-    return pm;
 }
 
 QImage warningTriangleImage(int size, QColor fill) {
@@ -43,15 +72,38 @@ QImage warningTriangleImage(int size, QColor fill) {
     return image;
 }
 
-const QColor kTrayBlue(0, 70, 200);
-const QColor kMainBlue(0, 120, 215);
+// The sizes a picture is offered at, as icon files and to a tray over D-Bus.
+template <typename Sides>
+QList<QSize> squares(const Sides& sides) {
+    QList<QSize> sizes;
+    for (int side : sides) sizes << QSize(side, side);
+    return sizes;
+}
+constexpr int kMainIconSizes[] = {16, 32, 48};
+
+// The printer, on a grid of 17 by 17 cells as first drawn pixel by pixel:
+// each part a dark frame one cell wide round its face.
+constexpr int kPrinterCells = 17;
+
+void paintPrinter(QPainter& p, qreal side) {
+    const qreal cell = side / kPrinterCells;
+    const auto part = [&](qreal x, qreal y, qreal w, qreal h, const QColor& face) {
+        p.fillRect(QRectF(x * cell, y * cell, w * cell, h * cell), QColor(40, 40, 40));
+        p.fillRect(QRectF((x + 1) * cell, (y + 1) * cell, (w - 2) * cell, (h - 2) * cell), face);
+    };
+    part(4, 1, 9, 6, Qt::white);                // paper going in
+    part(1, 6, 15, 7, QColor(150, 150, 150));  // body
+    part(4, 10, 9, 6, Qt::white);               // paper coming out
+    p.fillRect(QRectF(13 * cell, 8 * cell, cell, cell), QColor(0, 160, 0));  // power light
+}
 
 }  // namespace
 
 QIcon trayIconPicture() {
-    // Every size up to 256 px, so that a bar at scale 2 or more draws it sharp.
-    QIcon icon;
-    for (int size : kIconSizes) icon.addPixmap(warningTriangle(size, kTrayBlue));
+    // Drawn for the size and scale asked, so that a bar at scale 2 or more
+    // shows it sharp.
+    const QIcon icon = paintedIcon([](QPainter& p, qreal side) { paintWarningTriangle(p, side, kTrayBlue); },
+                                   squares(kIconSizes));
     // Installed, the icon theme holds the same picture under the program's
     // name: a tray host that draws icons by name then picks its own size.
     return QIcon::hasThemeIcon("veltrask") ? QIcon::fromTheme("veltrask", icon) : icon;
@@ -62,45 +114,39 @@ QImage programIconImage(int size) {
 }
 
 QString programIconSvg() {
-    const auto n = [](qreal v) { return QString::number(v * 256, 'f', 2); };
+    constexpr qreal kSide = 256;
+    const auto n = [](qreal v) { return QString::number(v, 'f', 2); };
+    const auto u = [&](qreal v) { return n(v * kSide); };
+    QString points;
+    for (const QPointF& corner : innerTriangle(kSide))
+        points += QString("%1,%2 ").arg(n(corner.x()), n(corner.y()));
+    points.chop(1);
     return QString(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
                "viewBox=\"0 0 256 256\">\n"
-               "  <path d=\"M %1 %2 L %3 %4 L %5 %6 Z\" fill=\"%7\"/>\n"
-               "  <rect x=\"%8\" y=\"%9\" width=\"%10\" height=\"%11\" rx=\"%12\" "
+               "  <polygon points=\"%1\" fill=\"%2\" stroke=\"%3\" stroke-width=\"%4\" "
+               "stroke-linejoin=\"round\"/>\n"
+               "  <polygon points=\"%1\" fill=\"%2\"/>\n"
+               "  <rect x=\"%5\" y=\"%6\" width=\"%7\" height=\"%8\" rx=\"%9\" "
                "fill=\"#ffffff\"/>\n"
-               "  <ellipse cx=\"%13\" cy=\"%14\" rx=\"%15\" ry=\"%16\" fill=\"#ffffff\"/>\n"
+               "  <ellipse cx=\"%10\" cy=\"%11\" rx=\"%12\" ry=\"%13\" fill=\"#ffffff\"/>\n"
                "</svg>\n")
-        .arg(n(kTop[0]), n(kTop[1]), n(kRight[0]), n(kRight[1]), n(kLeft[0]), n(kLeft[1]),
-             kTrayBlue.name(), n(kBar[0]), n(kBar[1]))
-        .arg(n(kBar[2]), n(kBar[3]), n(kBarRadius), n(kDot[0] + kDot[2] / 2),
-             n(kDot[1] + kDot[3] / 2), n(kDot[2] / 2), n(kDot[3] / 2));
+        .arg(points, kTrayBlue.name(), kOutline.name(), n(2 * outlineWidth(kSide)))
+        .arg(u(kBar[0]), u(kBar[1]), u(kBar[2]), u(kBar[3]), u(kBarRadius))
+        .arg(u(kDot[0] + kDot[2] / 2), u(kDot[1] + kDot[3] / 2), u(kDot[2] / 2), u(kDot[3] / 2));
 }
 
 QIcon mainIconPicture() {
-    QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(warningTriangle(size, kMainBlue));
-    return icon;
+    return paintedIcon([](QPainter& p, qreal side) { paintWarningTriangle(p, side, kMainBlue); },
+                       squares(kMainIconSizes));
 }
 
 QImage mainIconImage(int size) {
     return warningTriangleImage(size, kMainBlue);
 }
 
-QPixmap printerPicture() {
-    QPixmap pm(17, 17);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(40, 40, 40));
-    p.setBrush(Qt::white);
-    p.drawRect(4, 1, 8, 5);  // paper going in
-    p.setBrush(QColor(150, 150, 150));
-    p.drawRect(1, 6, 14, 6);  // body
-    p.setBrush(Qt::white);
-    p.drawRect(4, 10, 8, 5);  // paper coming out
-    p.setPen(QColor(0, 160, 0));
-    p.drawPoint(13, 8);  // power light
-    return pm;
+QIcon printerPicture() {
+    return paintedIcon(paintPrinter, {QSize(kPrinterCells, kPrinterCells)});
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QString>
 
 namespace app {
@@ -14,9 +13,9 @@ inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 // the Start menu and the list of installed programs.
 inline constexpr int kProgramFileIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
-QIcon trayIconPicture();   // white exclamation mark on a blue triangle, 16 to 256 px
+QIcon trayIconPicture();   // white exclamation mark on a white-edged blue triangle, 16 to 256 px
 QIcon mainIconPicture();   // the program's icon for the title bar and task bar
-QPixmap printerPicture();  // 17 x 17 printer on the print button
+QIcon printerPicture();    // 17 x 17 printer on the print button
 
 // The tray icon's picture for the installed icon theme: one size, and the
 // same shapes as a scalable (SVG) file. Neither needs a display.

@@ -13,6 +13,7 @@
 
 #include "notify/notifier.h"
 #include "platform/password/password.h"
+#include "platform/window/escape_closes.h"
 #include "platform/window/window_look.h"
 #include "settings/refresh_number.h"
 #include "settings/settings_location.h"
@@ -88,6 +89,14 @@ QString soundPathInSystemForm(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// The label left of a field names it, for screen readers too: the field
+// takes the label's text as its name, and the label points at the field.
+void labelField(QLabel* label, QWidget* field, const QString& description) {
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+    field->setAccessibleDescription(description);
+}
+
 QString fromSettingsText(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -118,6 +127,8 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
     setObjectName("settingsDialog");
     setWindowTitle(QString::fromUtf8("Ρυθμίσεις"));
     platform::applyDialogLook(this);
+    // Escape closes it as the close box does: what was entered is saved.
+    platform::closeOnEscape(this);
     setFixedSize(450, 115);
     buildControls();
     // Where the settings live differs between a portable and an installed copy: say which.
@@ -125,36 +136,41 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
 }
 
 void SettingsDialog::buildControls() {
-    const std::vector<QLabel*> labels = {
-        label(this, "Data source", {33, 12, 58, 13}, true),
-        label(this, "Refresh rate", {32, 40, 61, 13}, true),
-        label(this, "seconds", {142, 40, 39, 13}, false),
-        label(this, "Notification sound", {7, 68, 86, 13}, true),
-        label(this, "mySQL password", {11, 92, 82, 13}, true),
-    };
+    QLabel* addressLabel = label(this, "Data source", {33, 12, 58, 13}, true);
+    QLabel* periodLabel = label(this, "Refresh rate", {32, 40, 61, 13}, true);
+    QLabel* secondsLabel = label(this, "seconds", {142, 40, 39, 13}, false);
+    QLabel* soundLabel = label(this, "Notification sound", {7, 68, 86, 13}, true);
+    QLabel* passwordLabel = label(this, "mySQL password", {11, 92, 82, 13}, true);
+    const std::vector<QLabel*> labels = {addressLabel, periodLabel, secondsLabel, soundLabel, passwordLabel};
 
     addressField_ = new QLineEdit(this);
     addressField_->setObjectName("addressField");
     addressField_->setGeometry(96, 8, 341, 21);
+    labelField(addressLabel, addressField_, "http://server/path or https://server/path");
 
     soundField_ = new QLineEdit(this);
     soundField_->setObjectName("soundField");
     soundField_->setGeometry(96, 64, 253, 21);
+    labelField(soundLabel, soundField_, "The wave file played at every alert");
 
     periodField_ = new SpinField(2, 99, this);
     periodField_->setObjectName("periodField");
     periodField_->setGeometry(96, 36, 41, 22);
     periodField_->setText("10");
+    // The entry inside the spin field is what takes the focus.
+    labelField(periodLabel, periodField_->editor(), secondsLabel->text());
 
     browseButton_ = new QPushButton("Browse", this);
     browseButton_->setObjectName("browseButton");
     browseButton_->setGeometry(352, 60, 75, 25);
+    browseButton_->setAccessibleDescription("Chooses the notification sound");
     connect(browseButton_, &QPushButton::clicked, this, util::guarded([this] { browseForSound(); }));
 
     passwordField_ = new QLineEdit(this);
     passwordField_->setObjectName("passwordField");
     passwordField_->setGeometry(96, 88, 129, 21);
     passwordField_->setEchoMode(QLineEdit::Password);
+    labelField(passwordLabel, passwordField_, "Sent with every request");
 
     for (QLineEdit* field : {addressField_, soundField_, passwordField_}) keepOneLine(field);
 

@@ -43,6 +43,8 @@ SpinField::SpinField(int minimum, int maximum, QWidget* parent)
     down_->setObjectName("down");
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
+    up_->setAccessibleName("Increase");
+    down_->setAccessibleName("Decrease");
     for (QToolButton* arrow : {up_, down_}) {
         // The arrows never hold the focus: a press hands it to the field.
         arrow->setFocusPolicy(Qt::NoFocus);

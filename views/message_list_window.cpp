@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "platform/window/escape_closes.h"
 #include "platform/window/window_look.h"
 #include "views/text_view/text_view.h"
 
@@ -11,11 +12,14 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName("messageListWindow");
     setWindowTitle("Messages list");
     platform::applyDialogLook(this);
+    platform::closeOnEscape(this);
     resize(400, 400);
 
     // Read-only, wrapped at its width, the vertical scroll bar always there.
     messagesBox_ = new TextView(this);
     messagesBox_->setObjectName("messagesBox");
+    messagesBox_->setAccessibleName("All messages");
+    messagesBox_->setAccessibleDescription("Every message block received, the oldest first");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(messagesBox_);

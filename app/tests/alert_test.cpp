@@ -1,53 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "app/main_window.h"
-#include "notify/notifier.h"
-#include "notify/tests/fake_response_source.h"
-#include "settings/settings_dialog.h"
-#include "views/message_list_window.h"
+#include "app/tests/contrast.h"
+#include "app/tests/program_windows.h"
 #include "views/text_view/text_box_lines.h"
 #include "views/text_view/text_view.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const QColor kYellow(255, 255, 0);
 
-// The three windows and the notifier as the program wires them, each test
-// on fresh ones; responses come from a fake source.
-class Alert : public ::testing::Test {
+class Alert : public ProgramWindows {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/veltrask-alert-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-        main_ = std::make_unique<app::MainWindow>();
-        list_ = std::make_unique<views::MessageListWindow>();
-        auto source = std::make_unique<notify::testing::FakeResponseSource>();
-        source_ = source.get();
-        notifier_ = std::make_unique<notify::Notifier>(*main_, std::move(source));
-        settings_ = std::make_unique<settings::SettingsDialog>(dir_ + "/", *notifier_);
-        main_->setOtherWindows(*list_, *settings_);
-    }
-    void TearDown() override {
-        settings_.reset();
-        notifier_.reset();
-        list_.reset();
-        main_.reset();
-        fs::remove_all(dir_);
-    }
-
-    void respond(const std::string& body) { source_->respond(body); }
     // The main text box's lines as it displays (and prints) them, each ended.
     QString mainText() const {
         QString text;
@@ -60,13 +27,6 @@ protected:
     QColor mainColour() const {
         return main_->alertTextBox()->viewport()->palette().color(QPalette::Base);
     }
-
-    std::string dir_;
-    std::unique_ptr<app::MainWindow> main_;
-    std::unique_ptr<views::MessageListWindow> list_;
-    notify::testing::FakeResponseSource* source_ = nullptr;
-    std::unique_ptr<notify::Notifier> notifier_;
-    std::unique_ptr<settings::SettingsDialog> settings_;
 };
 
 struct ResponseCase {
@@ -133,39 +93,42 @@ TEST_F(Alert, TheNewestBlocksFirstLineIsInViewAfterEveryAlert) {
     }
 }
 
-// WCAG's relative luminance and contrast ratio.
-double luminance(QColor c) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+// Under any theme, light, dark or high-contrast, the alert's text is drawn
+// dark on the yellow, at a contrast of 7 or more; once the highlight goes,
+// the theme's colours come back.
+TEST_F(Alert, TheAlertTextStaysReadableOnYellowUnderEveryTheme) {
+    struct Theme {
+        const char* name;
+        QColor base, text;
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// Under a dark theme (light text on a dark base), the alert's text is still
-// drawn dark on the yellow; once the highlight goes, the theme's colours
-// come back.
-TEST_F(Alert, TheAlertTextStaysReadableOnYellowUnderADarkTheme) {
-    const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
-    dark.setColor(QPalette::Text, QColor(0xf2, 0xf2, 0xc8));
-    QApplication::setPalette(dark);
-    respond("_____\r\nWWWW MMMM ####");
-    const QImage shown = main_->alertTextBox()->viewport()->grab().toImage();
-    QColor darkest = kYellow;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (luminance(shown.pixelColor(x, y)) < luminance(darkest)) darkest = shown.pixelColor(x, y);
-    EXPECT_GE(contrast(darkest, kYellow), 7.0) << darkest.name().toStdString();
-    respond("_____\r\nWWWW MMMM ####");  // unchanged: the highlight goes
-    const QPalette area = main_->alertTextBox()->viewport()->palette();
-    EXPECT_EQ(area.color(QPalette::Base), dark.color(QPalette::Base));
-    EXPECT_EQ(area.color(QPalette::Text), dark.color(QPalette::Text));
-    QApplication::setPalette(light);
+    const QPalette original = QApplication::palette();
+    const Theme themes[] = {
+        {"light", original.color(QPalette::Base), original.color(QPalette::Text)},
+        {"dark", QColor(0x2d, 0x2d, 0x2d), QColor(0xf2, 0xf2, 0xc8)},
+        {"high contrast dark", Qt::black, Qt::white},
+        {"high contrast light", Qt::white, Qt::black},
+        {"yellow text", Qt::black, QColor(0xff, 0xff, 0x00)},
+    };
+    for (const Theme& theme : themes) {
+        TearDown();
+        QPalette palette = original;
+        palette.setColor(QPalette::Base, theme.base);
+        palette.setColor(QPalette::Text, theme.text);
+        QApplication::setPalette(palette);
+        SetUp();
+        respond("_____\r\nWWWW MMMM ####");
+        const QImage shown = main_->alertTextBox()->viewport()->grab().toImage();
+        QColor darkest = kYellow;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (luminance(shown.pixelColor(x, y)) < luminance(darkest)) darkest = shown.pixelColor(x, y);
+        EXPECT_GE(contrast(darkest, kYellow), 7.0) << theme.name << ": " << darkest.name().toStdString();
+        respond("_____\r\nWWWW MMMM ####");  // unchanged: the highlight goes
+        const QPalette area = main_->alertTextBox()->viewport()->palette();
+        EXPECT_EQ(area.color(QPalette::Base), theme.base) << theme.name;
+        EXPECT_EQ(area.color(QPalette::Text), theme.text) << theme.name;
+    }
+    QApplication::setPalette(original);
 }
 
 TEST_F(Alert, AWideLineArrivesInThePiecesTheListShows) {

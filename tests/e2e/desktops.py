@@ -137,8 +137,11 @@ class XfceBed(SessionBusMixin, Bed):
         wait_for(lambda: self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
         return self
 
-    def start_panel(self, scale=1):
+    def start_panel(self, scale=1, gtk_theme=None):
+        """The panel at a scale, in a GTK theme of its own when one is named."""
         env = dict(self.env, GDK_SCALE=str(scale))
+        if gtk_theme:
+            env["GTK_THEME"] = gtk_theme
         panel = subprocess.Popen(["xfce4-panel", "--sm-client-disable"], env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(panel)

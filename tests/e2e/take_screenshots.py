@@ -1,13 +1,16 @@
 """Takes a picture of every window of the program on the desktop test bed,
 at 96 dpi and at 192 dpi (a scale of 2): the main window after an alert, the
 tray menu, the message list, the settings dialog and the error box. The 96 dpi
-pictures of the main window and the menu are the README's.
-Usage: take_screenshots.py <program> <output folder> [file with the data source's text]"""
+pictures of the main window and the menu are the README's. With --theme, the
+program runs under the light or the dark GTK theme, and the file names say which.
+Usage: take_screenshots.py <program> <output folder> [file with the data source's text]
+       [--theme light|dark]"""
+import argparse
 import os
-import sys
 import time
 
 from bed import Bed, DataSource, wait_for
+from contrast import GTK_THEMES
 
 MAIN_TITLE = "Veltrask - Morvane systems"
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -65,16 +68,20 @@ BODY = ("_____\r\nServer maintenance tonight at 22:00.\r\n"
         "3 boxes, delivery on Friday.\r\n")
 
 
-def shoot_all(binary, out, scale, body=BODY):
+def shoot_all(binary, out, scale, body=BODY, theme=None):
     bed = Bed().start()
     source = DataSource()
-    shots = Shooter(bed, out, "" if scale == 1 else f"-{96 * scale}dpi")
+    suffix = (f"-{theme}" if theme else "") + ("" if scale == 1 else f"-{96 * scale}dpi")
+    shots = Shooter(bed, out, suffix)
+    env = {"QT_SCALE_FACTOR": str(scale)}
+    if theme:
+        env.update(QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME=GTK_THEMES[theme])
     try:
         source.set_body(body)
         exe = bed.install_program(binary)
         with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w", newline="") as f:
             f.write(f"[General]\r\ndataurl={source.url()}\r\nrefresh=2\r\n")
-        p = bed.launch(exe, {"QT_SCALE_FACTOR": str(scale)})
+        p = bed.launch(exe, env)
         icon = find_icon(bed)
         wid = wait_for(lambda: bed.window_by_title(MAIN_TITLE), timeout=10)
         shots.window(wid, "main-window")
@@ -107,15 +114,21 @@ def shoot_all(binary, out, scale, body=BODY):
         bed.stop()
 
 
-def main(binary, out, body_file=None):
-    os.makedirs(out, exist_ok=True)
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binary")
+    parser.add_argument("out")
+    parser.add_argument("body_file", nargs="?")
+    parser.add_argument("--theme", choices=sorted(GTK_THEMES))
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
     body = BODY
-    if body_file:
-        with open(body_file, encoding="utf-8") as f:
+    if args.body_file:
+        with open(args.body_file, encoding="utf-8") as f:
             body = f.read().replace("\r\n", "\n").replace("\n", "\r\n")
     for scale in (1, 2):
-        shoot_all(binary, out, scale, body)
+        shoot_all(args.binary, args.out, scale, body, args.theme)
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:4])
+    main()

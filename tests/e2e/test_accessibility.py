@@ -70,6 +70,9 @@ class AccessibilityTest(ProgramCase):
         self.assertTrue(listed, f"the list's text was not read: {self.texts_under(LIST_TITLE)}")
         self.assertEqual(listed[0]["text"], "_____\nfirst message\n_____\nsecond message\n")
 
+        unnamed = [item for item in self.bed.accessible_tree()
+                   if item["role"] in CONTROL_ROLES and item["showing"] and not item["name"]]
+        self.assertEqual(unnamed, [], "controls a screen reader cannot name")
         windows = {item["name"]: item["role"] for item in self.bed.accessible_tree()
                    if item["depth"] == 1 and item["showing"]}
         self.assertEqual(windows.get(MAIN_TITLE), "frame", windows)

@@ -9,9 +9,17 @@ import time
 import wave
 
 from bed import wait_for
+from contrast import GTK_THEMES, commonest, contrast, luminance, pixels
 from program_case import MAIN_TITLE, ProgramCase, main
 
 YELLOW = (255, 255, 0)
+
+
+def text_and_background(png):
+    """The picture's commonest colour and the colour that differs most from it."""
+    colours = pixels(png).values()
+    background = commonest(colours)
+    return max(colours, key=lambda c: contrast(c, background)), background
 
 
 def write_wave(path, seconds=0.6, rate=22050):
@@ -116,6 +124,61 @@ class AlertTest(ProgramCase):
                                      seen[-1].startswith(f"{name} line 1"), timeout=10),
                             f"after the alert of {name} the box's first row read {seen[-3:]}")
             self.close_main_window(wid)
+
+    def keys_reach_the_text_box(self, expected):
+        """Select all and copy, with no click, take the box's text: the box has the keys."""
+        seen = []
+
+        def copied():
+            self.bed.key_active("ctrl+a")
+            self.bed.key_active("ctrl+c")
+            seen.append(wait_for(self.bed.clipboard, timeout=2) or "")
+            return seen[-1].startswith(expected)
+        self.assertTrue(wait_for(copied, timeout=10), f"the keys did not reach the text box: {seen}")
+
+    def test_after_an_alert_the_keys_reach_the_text_box_and_escape_hides_the_window(self):
+        self.source.set_body("_____\r\nfirst message\r\n")
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
+        self.assertIsNotNone(wid, "the first response did not bring the window up")
+        self.assertTrue(wait_for(lambda: self.bed.active_window() == wid, timeout=5))
+        self.keys_reach_the_text_box("first message\n")
+        # The user tabs on to the print button, then leaves with Escape.
+        self.bed.key_active("Tab")
+        self.bed.key_active("Escape")
+        self.assertTrue(wait_for(lambda: not self.bed.geometry(wid)["mapped"], timeout=5),
+                        "Escape left the main window up")
+        self.assertIsNone(p.poll(), "Escape ended the program")
+
+        self.source.append("_____\r\nsecond message\r\n")
+        # Kept above the others now, the window may be a new X window.
+        self.assertTrue(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE) and
+                                 self.bed.active_window() == self.bed.window_by_title(MAIN_TITLE),
+                                 timeout=10), "the alert did not bring the window forward")
+        self.keys_reach_the_text_box("second message\nfirst message\n")
+
+    def test_the_alert_text_reads_at_a_contrast_of_seven_under_light_and_dark_themes(self):
+        self.source.set_body("_____\r\nWWWW MMMM #### readable under any theme\r\n")
+        for theme, gtk_theme in GTK_THEMES.items():
+            with self.subTest(theme=theme):
+                p, icon, _, _ = self.start(
+                    f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n",
+                    extra_env={"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": gtk_theme})
+                wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
+                self.assertIsNotNone(wid, "the alert did not bring the window up")
+                self.assertTrue(wait_for(lambda: self.memo_pixel(wid) == YELLOW, timeout=5))
+                # Inside the text box's frame, left of its scroll bar.
+                g = self.bed.geometry(wid)
+                shot = os.path.join(self.bed.tmp, f"alert-{theme}.png")
+                self.bed.screenshot(shot, crop=f"360x160+{g['x'] + 3}+{g['y'] + 29 + 3}")
+                text, background = text_and_background(shot)
+                self.assertEqual(background, YELLOW)
+                self.assertGreaterEqual(contrast(text, background), 7.0, f"text {text}")
+                # The theme reached the program: its button bar is light or dark.
+                bar = self.bed.pixel(g["x"] + 200, g["y"] + 14)
+                self.assertEqual(luminance(bar) > 0.4, theme == "light", f"button bar {bar}")
+                p.kill()
+                p.wait()
 
     def test_the_message_list_opens_and_a_second_request_shows_the_error_box(self):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))

@@ -144,6 +144,47 @@ class SecondaryWindowsTest(ProgramCase):
                 self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5))
         self.assertIsNone(p.poll())
 
+    def test_escape_closes_each_and_the_dialog_saves_as_its_close_box_does(self):
+        exe, ini = self.install(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=10\r\n")
+        p = self.launch(exe)
+        icon = self.bed.tray_icon("veltrask")
+        self.assertIsNotNone(icon)
+        edited = self.source.url("/edited")
+        for title in (LIST_TITLE, DIALOG_TITLE):
+            with self.subTest(window=title):
+                wid = self.open(icon, title)
+                self.bed.activate(wid)
+                if title == DIALOG_TITLE:
+                    # The address field has the focus; two Tabs lead to the spin field.
+                    self.bed.key_active("ctrl+a")
+                    subprocess.run(["xdotool", "type", "--delay", "30", edited], env=self.bed.env,
+                                   timeout=30, check=True)
+                    self.bed.key_active("Tab")
+                    self.bed.key_active("Tab")
+                    self.bed.key_active("ctrl+a")
+                    subprocess.run(["xdotool", "type", "--delay", "30", "150"], env=self.bed.env,
+                                   timeout=30, check=True)
+                self.bed.key_active("Escape")
+                self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5),
+                                "Escape left it open")
+                # The modal show has ended: asking again opens it, with no error box.
+                again = self.open(icon, title)
+                self.assertIsNone(self.bed.window_by_title(APP_TITLE), "an error box came")
+                self.bed.activate(again)
+                self.bed.key_active("Escape")
+                self.assertTrue(wait_for(lambda: not self.mapped(again), timeout=5))
+        # Saved as typed: Escape moves no focus, so the spin field's text
+        # was not brought into range.
+        def saved():
+            with open(ini, "rb") as f:
+                data = f.read()
+            return data if b"password=" in data else None
+        data = wait_for(saved, timeout=5)
+        self.assertIsNotNone(data, "the settings were not saved")
+        self.assertIn(f"dataurl={edited}\r\n".encode(), data)
+        self.assertIn(b"refresh=150\r\n", data)
+        self.assertIsNone(p.poll())
+
 
 if __name__ == "__main__":
     main()

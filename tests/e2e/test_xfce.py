@@ -6,6 +6,7 @@ import subprocess
 import time
 
 from bed import wait_for
+from contrast import GTK_THEMES, commonest, edge_contrast, pixels
 from desktops import XfceBed
 from program_case import BINARY, MAIN_TITLE, ProgramCase, main
 
@@ -101,6 +102,35 @@ class XfceTest(ProgramCase):
         self.assertIsNotNone(self.bed.tray_icon("veltrask", timeout=10), "the panel did not embed it")
         self.assertEqual(self.bed.tray_items(), [])
         self.assertIsNone(p.poll())
+
+    def test_the_icon_stands_out_from_a_dark_and_a_light_panel(self):
+        exe = self.bed.install_program(BINARY)
+        with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w") as f:
+            f.write("[General]\r\nrefresh=60\r\n")
+        for theme, gtk_theme in GTK_THEMES.items():
+            with self.subTest(panel=theme):
+                self.panel = self.bed.start_panel(gtk_theme=gtk_theme)
+                p = self.bed.launch(exe)
+                self.running.append(p)
+                self.assertIsNotNone(self.bed.item_of(p.pid), "the icon never reached the panel")
+                # The panel's 32-pixel strip at the bottom of the screen.
+                shot = os.path.join(self.bed.tmp, f"panel-{theme}.png")
+
+                def drawn():
+                    self.bed.screenshot(shot, crop="1280x32+0+992")
+                    strip = pixels(shot)
+                    panel = commonest(strip.values())
+                    figure, box = edge_contrast(strip, panel, reach=4)
+                    return (figure, box, panel) if box else None
+                found = wait_for(drawn, timeout=10, step=0.5)
+                self.assertIsNotNone(found, "no icon on the panel")
+                figure, box, panel = found
+                self.assertLessEqual(box[2] - box[0], 32, f"more than the icon found: {box}")
+                self.assertGreaterEqual(figure, 3.0, f"on the {theme} panel {panel}")
+                p.terminate()
+                p.wait(timeout=10)
+                self.bed.stop_panel(self.panel)
+                self.panel = None
 
 
 if __name__ == "__main__":
