@@ -5,6 +5,7 @@
 namespace app {
 namespace {
 
+// `value`'s low `bytes` bytes (at most 4), least significant first.
 void putLe(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -26,7 +27,7 @@ std::string iconBitmap(const IconPicture& picture) {
     putLe(out, 32, 2);          // bits per pixel
     putLe(out, 0, 4);           // no compression
     putLe(out, size * size * 4 + maskRowBytes * size, 4);
-    putLe(out, 0, 4 * 4);       // resolution and palette: none
+    for (int field = 0; field < 4; ++field) putLe(out, 0, 4);  // resolution and palette: none
     for (int y = size - 1; y >= 0; --y)
         for (int x = 0; x < size; ++x) putLe(out, picture.argb[y * size + x], 4);  // B G R A
     for (int y = size - 1; y >= 0; --y) {
