@@ -11,16 +11,39 @@ version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
 # Off: modules and features the program does not use. tabletevent needs wintab,
 # which Debian's source does not ship; directwrite and opengl off keep the build
 # short and need no code of theirs in the print engine or the window plugin.
+# The package deploys, and the program loads, Qt Core, Gui, Widgets and
+# PrintSupport with the windows platform and the windowsvista style; the tests
+# add the offscreen platform (which needs FreeType). No image format plugin and
+# no test library is used, nor any widget below: the program's windows are
+# plain widgets, a tray menu, message boxes and the open-file dialog. Qt 6.4's
+# Widgets cannot be built without the main window and tool bar.
 options=(
   -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DINPUT_opengl=no
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
-  -DFEATURE_vulkan=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
   -DFEATURE_directwrite3=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
   -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
+  # Image formats beyond the built-in ones, and text formats.
+  -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_jpeg=OFF -DFEATURE_movie=OFF
+  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_undocommand=OFF
+  # Widgets, dialogs and styles. The windowsvista style's own code needs the
+  # spin box, the input dialog, the table view, the tab widget, the command link
+  # button, the dock widget and the progress bar.
+  -DFEATURE_style_fusion=OFF -DFEATURE_style_stylesheet=OFF -DFEATURE_graphicsview=OFF
+  -DFEATURE_mdiarea=OFF -DFEATURE_toolbox=OFF -DFEATURE_statusbar=OFF
+  -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF
+  -DFEATURE_lcdnumber=OFF -DFEATURE_splashscreen=OFF -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_wizard=OFF
+  -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_columnview=OFF
+  -DFEATURE_datawidgetmapper=OFF -DFEATURE_tablewidget=OFF -DFEATURE_treewidget=OFF
+  -DFEATURE_listwidget=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_textbrowser=OFF
+  -DFEATURE_syntaxhighlighter=OFF -DFEATURE_scroller=OFF -DFEATURE_gestures=OFF
+  -DFEATURE_formlayout=OFF
 )
 key="$(printf '%s\n' "$version" "${options[@]}" | sha256sum | cut -c1-12)"
 prefix="$cache_root/qt-${version//[^0-9A-Za-z.]/_}-$key"
