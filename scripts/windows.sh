@@ -9,17 +9,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-cache="${VELTRASK_WINDOWS_CACHE:-$HOME/.cache/veltrask-windows}"
+source scripts/windows/cache.sh
+source scripts/stage-times.sh
+cache="$windows_cache"
 out="$root/build/windows"
 mkdir -p "$cache" "$out"
-times="$out/stage-times.txt"
-: >"$times"
-
-stage_start=$SECONDS
-stage() {  # stage NAME: the time since the last stage ended goes to NAME
-  printf '%-28s %5d s\n' "$1" $((SECONDS - stage_start)) | tee -a "$times"
-  stage_start=$SECONDS
-}
+stage_times "$out/stage-times.txt"
 
 bash scripts/windows/deps.sh
 stage "packages"
@@ -71,5 +66,5 @@ VELTRASK_WINDOWS_ZIP="$out/veltrask-windows-x64.zip" VELTRASK_WINE_PREFIX="$wine
   python3 tests/e2e_windows/test_wine_program.py
 stage "end-to-end (wine)"
 
-echo "Stage times (also in $times):"
-cat "$times"
+echo "Stage times (also in $stage_file):"
+cat "$stage_file"
