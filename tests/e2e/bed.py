@@ -18,9 +18,21 @@ import time
 import urllib.request
 
 
+# Two clicks closer in time than this count as a double click (Qt's default on
+# X11 is 400 ms, Wine's 500 ms). Every click of the bed waits out the rest of
+# it after the bed's last click, so that no click turns into a double click.
+DOUBLE_CLICK_SECONDS = 0.6
+
+
+# A shared, busy machine answers late: every wait allows this many times its
+# stated time (VELTRASK_TEST_PATIENCE). A wait ends as soon as its condition
+# holds, so only a failing wait takes longer.
+PATIENCE = float(os.environ.get("VELTRASK_TEST_PATIENCE", "3"))
+
+
 def wait_for(predicate, timeout=10.0, step=0.05):
     """Polls predicate until it returns something true; returns that or None."""
-    end = time.monotonic() + timeout
+    end = time.monotonic() + timeout * PATIENCE
     while True:
         value = predicate()
         if value:
@@ -30,12 +42,24 @@ def wait_for(predicate, timeout=10.0, step=0.05):
         time.sleep(step)
 
 
+def stays_false(predicate, seconds, step=0.05):
+    """Whether predicate stays false for the whole time (no patience: the time
+    is what is checked)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() <= end:
+        if predicate():
+            return False
+        time.sleep(step)
+    return True
+
+
 class Bed:
     def __init__(self):
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="veltrask-bed-")
         self.env = dict(os.environ)
         self.display = None
+        self._last_click = -DOUBLE_CLICK_SECONDS
 
     # --- life -------------------------------------------------------------
     def start(self):
@@ -87,7 +111,13 @@ class Bed:
         """pactl subscribe in the background; read its output with sound_events()."""
         log = open(os.path.join(self.tmp, "pactl-events.txt"), "w")
         self._spawn(["pactl", "subscribe"], stdout_file=log)
-        time.sleep(0.3)
+        # Subscribed once a client's arrival (each pactl run is one) is reported.
+        def reported():
+            subprocess.run(["pactl", "stat"], env=self.env, capture_output=True, timeout=10)
+            with open(log.name) as f:
+                return "Event" in f.read()
+        if not wait_for(reported, timeout=10, step=0.2):
+            raise RuntimeError("pactl subscribe reported nothing")
         return log.name
 
     def clipboard(self):
@@ -195,17 +225,39 @@ class Bed:
                 return wid
         return None
 
+    def note_click(self):
+        """A click made outside the bed's own click methods."""
+        self._last_click = time.monotonic()
+
+    def wait_out_double_click(self):
+        rest = self._last_click + DOUBLE_CLICK_SECONDS - time.monotonic()
+        if rest > 0:
+            time.sleep(rest)
+
+    def click_here(self, button=1):
+        """A single click where the pointer is."""
+        self.wait_out_double_click()
+        self._run(["xdotool", "click", str(button)])
+        self.note_click()
+
     def click_at(self, x, y, button=1):
         self._run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-        self._run(["xdotool", "click", str(button)])
-        time.sleep(0.3)
+        self.click_here(button)
 
     def click(self, wid, button=1):
         g = self.geometry(wid)
-        x, y = g["x"] + g["w"] // 2, g["y"] + g["h"] // 2
-        self._run(["xdotool", "mousemove", "--sync", str(x), str(y)])
-        self._run(["xdotool", "click", str(button)])
-        time.sleep(0.3)
+        self.click_at(g["x"] + g["w"] // 2, g["y"] + g["h"] // 2, button)
+
+    def steady_geometry(self, wid, timeout=10):
+        """The window's geometry once it is mapped and two reads 0.1 s apart agree
+        (the window manager and the program are done placing it); None if not."""
+        last = [None]
+        def steady():
+            g = self.geometry(wid)
+            same = g == last[0] and g["mapped"]
+            last[0] = g
+            return g if same else None
+        return wait_for(steady, timeout=timeout, step=0.1)
 
     def key(self, wid, keys):
         self._run(["xdotool", "key", "--window", str(wid), keys])

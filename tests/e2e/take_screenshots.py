@@ -43,7 +43,6 @@ def find_icon(bed):
 
 
 def open_menu(bed, icon):
-    time.sleep(1.0)  # no double click with the last click
     # The icon's window may be made anew once the tray has sized it.
     bed.click(find_icon(bed) or icon, button=3)
     return wait_for(lambda: bed.popup_menu("veltrask"), timeout=5)

@@ -4,7 +4,6 @@ has a name, and an alert is told as text come in; the keyboard alone selects
 and copies part of the list."""
 import json
 import os
-import time
 
 from accessibility_bed import AccessibleBed
 from bed import wait_for
@@ -21,7 +20,6 @@ class AccessibilityTest(ProgramCase):
     with_source = True
 
     def open_list(self, icon):
-        time.sleep(1)  # no double click with an earlier click
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
         self.bed.key_active("Down")  # the first entry: "Messages list"

@@ -5,7 +5,6 @@ import math
 import os
 import struct
 import subprocess
-import time
 import wave
 
 from bed import wait_for
@@ -58,7 +57,9 @@ class AlertTest(ProgramCase):
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.running.append(other)
         self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title("other"), timeout=10))
-        time.sleep(0.5)
+        # Drawn: red left of the main window, which stays above it.
+        self.assertTrue(wait_for(lambda: self.bed.pixel(400, 350) == (255, 0, 0), timeout=10),
+                        "the other window was not drawn")
 
         self.source.append("second message\r\nwith two lines")
         self.assertTrue(wait_for(lambda: self.memo_pixel(wid) == YELLOW, timeout=6),
@@ -184,7 +185,6 @@ class AlertTest(ProgramCase):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))
         p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
         self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8))
-        time.sleep(1.0)
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
         self.bed.key_active("Down")  # the first entry: "Messages list"
@@ -200,7 +200,6 @@ class AlertTest(ProgramCase):
             return (g["x"] - left, g["y"] - top) == (1280 // 2 - outer_w // 2,
                                                      1024 // 2 - outer_h // 2)
         self.assertTrue(wait_for(centred, timeout=5), f"not centred: {self.bed.geometry(lst)}")
-        time.sleep(1.0)
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
         self.bed.key_active("Down")
@@ -214,7 +213,6 @@ class AlertTest(ProgramCase):
         self.bed.activate(box)
         self.bed.key_active("Return")
         self.assertTrue(wait_for(lambda: self.bed.window_by_title("Veltrask") is None, timeout=5))
-        time.sleep(1.0)
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
         for _ in range(4):

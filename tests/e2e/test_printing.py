@@ -88,7 +88,6 @@ class PrintingTest(ProgramCase):
         shown = wait_for(lambda: (t := self.main_text(wid)).startswith("newest") and t,
                          timeout=10)
         self.assertTrue(shown, "the second alert did not reach the main window")
-        time.sleep(1.0)  # a second click too soon would be a double click
 
         before = self.printers.pdfs()
         pressed = time.monotonic()
@@ -138,7 +137,7 @@ class PrintingTest(ProgramCase):
         self.bed.click(icon)
         wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10)
         self.assertIsNotNone(wid, "the tray icon did not show the main window")
-        time.sleep(1.0)
+        self.assertIsNotNone(self.bed.steady_geometry(wid), "the main window did not settle")
         before = self.printers.pdfs()
         for press in (1, 2):  # a failed press leaves nothing behind: the next one tries again
             screen = os.path.join(self.bed.tmp, f"before-press-{press}.png")
@@ -146,17 +145,16 @@ class PrintingTest(ProgramCase):
             self.press_print(wid)
             box = wait_for(self.error_box, timeout=10)
             self.assertIsNotNone(box, f"no error box on press {press}")
-            time.sleep(0.5)
-            g = self.bed.geometry(box)
+            g = self.bed.steady_geometry(box)
+            self.assertIsNotNone(g, "the error box did not settle")
             spot = (g["x"] + g["w"] // 2, g["y"] + 3)
-            self.assertNotEqual(self.bed.pixel(*spot), pixel_in(screen, *spot),
-                                "the error box is not in view")
+            self.assertTrue(wait_for(lambda: self.bed.pixel(*spot) != pixel_in(screen, *spot),
+                                     timeout=5), "the error box is not in view")
             self.bed.activate(box)
             self.bed.key_active("Return")
             self.assertTrue(wait_for(lambda: not self.error_box(), timeout=5),
                             "the error box did not close")
             self.assertIsNone(p.poll())
-            time.sleep(1.0)
         self.assertEqual(self.no_default.completed_jobs(), [])
         self.assertEqual(self.printers.pdfs() - before, set())
         self.assertIsNotNone(self.bed.window_by_title(MAIN_TITLE))

@@ -4,7 +4,6 @@ entry in the task bar (only the main window has one), and both belong to the
 main window and open above it, also once an alert keeps it above the others."""
 import os
 import subprocess
-import time
 
 from bed import wait_for
 from program_case import MAIN_TITLE, ProgramCase, main
@@ -23,7 +22,6 @@ class SecondaryWindowsTest(ProgramCase):
         self.source.set_body("_____\r\nhello\r\n")
 
     def choose(self, icon, title):
-        time.sleep(1)  # no double click with an earlier click
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
                              "the tray menu did not open")

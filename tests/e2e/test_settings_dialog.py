@@ -34,7 +34,6 @@ class SettingsDialogTest(ProgramCase):
 
     def choose_settings(self, icon):
         """Right click on the icon, then "Settings", the second entry of the menu."""
-        time.sleep(1)  # no double click with an earlier click
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
                              "the tray menu did not open")
@@ -186,7 +185,6 @@ class SettingsDialogTest(ProgramCase):
         # is made and shown, it frames the dialog only afterwards.
         exe, ini = self.install(b"[General]\r\nrefresh=99\r\n")
         p, icon = self.start_installed(exe)
-        time.sleep(1)  # no double click with an earlier click
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
                              "the tray menu did not open")
@@ -275,7 +273,6 @@ class SettingsDialogTest(ProgramCase):
         p, icon = self.start_installed(exe)
         self.open_dialog(icon)
         self.replace_text("http://edited/")
-        time.sleep(1)
         self.bed.click(icon, button=3)
         self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
         for _ in range(4):  # "Exit", the fourth entry

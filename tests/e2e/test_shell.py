@@ -5,7 +5,7 @@ import signal
 import subprocess
 import time
 
-from bed import wait_for
+from bed import stays_false, wait_for
 from program_case import MAIN_TITLE, ProgramCase, main
 
 APP_TITLE = "Veltrask"  # the error box's caption, from the executable's name
@@ -58,8 +58,7 @@ class ShellTest(ProgramCase):
                 if how == "close-button":
                     # The close button at the right end of openbox's title bar.
                     g = self.bed.geometry(wid)
-                    subprocess.run(["xdotool", "mousemove", "--sync", str(g["x"] + g["w"] - 8),
-                                    str(g["y"] - top // 2), "click", "1"], env=self.bed.env)
+                    self.bed.click_at(g["x"] + g["w"] - 8, g["y"] - top // 2)
                 elif how == "alt-f4":
                     self.bed.key_active("alt+F4")
                 else:
@@ -67,7 +66,6 @@ class ShellTest(ProgramCase):
                                    env=self.bed.env, timeout=10)
                 self.assertTrue(self.wait_mapped(wid, mapped=False), f"{how} did not hide it")
                 self.assertIsNone(p.poll(), f"{how} ended the program")
-                time.sleep(1.0)  # keep the next click from counting as a double click
                 self.bed.click(icon)
                 self.assertTrue(self.wait_mapped(wid), f"click after {how} did not show it")
                 g2 = self.bed.geometry(wid)
@@ -83,12 +81,12 @@ class ShellTest(ProgramCase):
                         str(g["y"] + g["h"] // 2)], env=self.bed.env, timeout=10, check=True)
         for attempt in range(5):
             with self.subTest(attempt=attempt):
-                time.sleep(1.0)  # each attempt starts apart from the last one's clicks
-                subprocess.run(["xdotool", "click", "1"], env=self.bed.env, timeout=10, check=True)
+                self.bed.click_here()  # each attempt starts apart from the last one's clicks
                 wid = wait_for(self.main_window, timeout=5)
                 self.assertIsNotNone(wid, "the first click did not show the window")
                 subprocess.run(["xdotool", "windowminimize", "--sync", str(wid), "click", "1"],
                                env=self.bed.env, timeout=10, check=True)
+                self.bed.note_click()
                 self.assertTrue(self.wait_mapped(wid), "the click was lost")
                 # Once the window manager has dealt with both, it is still up.
                 self.assertTrue(wait_for(
@@ -175,7 +173,7 @@ class ShellTest(ProgramCase):
         self.bed.click(icon)
         self.assertIsNotNone(wait_for(self.main_window, timeout=5))
         # A launcher would come from the program's D-Bus thread within moments of the start.
-        self.assertIsNone(wait_for(self.autolaunched_buses, timeout=3), "a bus was started")
+        self.assertTrue(stays_false(self.autolaunched_buses, 3), "a bus was started")
         self.assertIsNone(p.poll())
 
     def test_second_start_ends_at_once_and_leaves_the_first_as_it_was(self):

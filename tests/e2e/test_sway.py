@@ -3,7 +3,6 @@
 all run as an unprivileged user. The tray item is driven over the session
 bus with Activate and ContextMenu, as swaybar sends a left and a right click."""
 import os
-import time
 
 from bed import wait_for
 from desktops import SwayBed

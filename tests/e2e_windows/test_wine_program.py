@@ -121,7 +121,6 @@ class WineProgramTest(unittest.TestCase):
         """Right click on the icon until the menu shows: a click in the tray may
         deactivate the program, and Qt closes its popup when that happens."""
         for _ in range(3):
-            time.sleep(1)  # no double click with an earlier click
             self.bed.click(icon, button=3)
             if wait_for(lambda: self.bed.popup_menu(PROGRAM_CLASS), timeout=3):
                 return
@@ -171,7 +170,6 @@ class WineProgramTest(unittest.TestCase):
         expected = b"[General]\r\npassword=\r\nAudio=\r\nrefresh=10\r\ndataurl=\r\n"
         self.assertTrue(wait_for(lambda: self.read(ini) == expected, timeout=10), self.read(ini))
         # A left click shows the main window.
-        time.sleep(1)
         self.bed.click(icon)
         self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10),
                              "a click on the icon did not show the window")
@@ -252,7 +250,6 @@ class WineProgramTest(unittest.TestCase):
         for moment in ("no window shown yet", "the main window shown and closed"):
             with self.subTest(moment=moment):
                 if moment == "the main window shown and closed":
-                    time.sleep(1)  # no double click with an earlier click
                     self.bed.click(icon)
                     self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE),
                                                   timeout=10))
@@ -339,9 +336,9 @@ class WineProgramTest(unittest.TestCase):
             f"[General]\r\ndataurl={self.source.url('/print')}\r\nrefresh=2\r\n".encode())
         wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=15)
         self.assertIsNotNone(wid, "no alert brought the main window up")
-        time.sleep(1.0)
+        g = self.bed.steady_geometry(wid)
+        self.assertIsNotNone(g, "the main window did not settle")
         before = printers.pdfs()
-        g = self.bed.geometry(wid)
         self.bed.click_at(g["x"] + 14, g["y"] + 14)
         new = printers.wait_for_new_pdf(before, timeout=60)
         self.assertTrue(new, "no job came out: " + printers.error_log()[-2000:])
