@@ -69,4 +69,7 @@ nice -n 19 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
 cmake --install "$work/build" >"$work/install.log"
 touch "$prefix/.complete"
 rm -rf "$work"
+# The processor time the build took (user and system, this script's and its
+# programs'), into the log: the build's cost, whatever else ran beside it.
+times >&2
 echo "$prefix"

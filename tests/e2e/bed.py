@@ -208,14 +208,32 @@ class Bed:
         return found[0] if found else None
 
     def tray_icon(self, classname, timeout=10, largest=40):
-        """The program's icon window embedded in the tray: small, visible."""
+        """The program's icon window embedded in the tray: small, visible, and
+        settled (the same window at the same place on two reads in a row: the
+        tray may make it anew or move it once it has sized it)."""
+        last = [None]
         def find():
+            found = None
             for wid in self.search("--onlyvisible", "--classname", classname):
                 g = self.geometry(wid)
                 if g["w"] and g["w"] <= largest and g["h"] <= largest and g["mapped"]:
-                    return wid
-            return None
-        return wait_for(find, timeout=timeout)
+                    found = (wid, g)
+                    break
+            settled = found is not None and found == last[0]
+            last[0] = found
+            return found[0] if settled else None
+        return wait_for(find, timeout=timeout, step=0.1)
+
+    def open_tray_menu(self, icon, classname="veltrask", tries=3):
+        """Right-clicks the icon until the program's menu shows; the menu or None.
+        An icon just embedded may not take clicks yet, and a click in the tray
+        may deactivate the program, which closes its popup."""
+        for _ in range(tries):
+            self.click(icon, button=3)
+            menu = wait_for(lambda: self.popup_menu(classname), timeout=3)
+            if menu:
+                return menu
+        return None
 
     def popup_menu(self, classname):
         """A visible menu of the program: an override-redirect window that is not its icon."""

@@ -44,8 +44,7 @@ def find_icon(bed):
 
 def open_menu(bed, icon):
     # The icon's window may be made anew once the tray has sized it.
-    bed.click(find_icon(bed) or icon, button=3)
-    return wait_for(lambda: bed.popup_menu("veltrask"), timeout=5)
+    return bed.open_tray_menu(find_icon(bed) or icon)
 
 
 def choose(bed, icon, entry):

@@ -20,8 +20,7 @@ class AccessibilityTest(ProgramCase):
     with_source = True
 
     def open_list(self, icon):
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
         self.bed.key_active("Down")  # the first entry: "Messages list"
         self.bed.key_active("Return")
         wid = wait_for(lambda: self.bed.window_by_title(LIST_TITLE), timeout=5)

@@ -185,8 +185,7 @@ class AlertTest(ProgramCase):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(200)))
         p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
         self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8))
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
         self.bed.key_active("Down")  # the first entry: "Messages list"
         self.bed.key_active("Return")
         lst = wait_for(lambda: self.bed.window_by_title("Messages list"), timeout=5)
@@ -200,8 +199,7 @@ class AlertTest(ProgramCase):
             return (g["x"] - left, g["y"] - top) == (1280 // 2 - outer_w // 2,
                                                      1024 // 2 - outer_h // 2)
         self.assertTrue(wait_for(centred, timeout=5), f"not centred: {self.bed.geometry(lst)}")
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
         self.bed.key_active("Down")
         self.bed.key_active("Return")
         box = wait_for(lambda: self.bed.window_by_title("Veltrask"), timeout=5)
@@ -213,8 +211,7 @@ class AlertTest(ProgramCase):
         self.bed.activate(box)
         self.bed.key_active("Return")
         self.assertTrue(wait_for(lambda: self.bed.window_by_title("Veltrask") is None, timeout=5))
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
         for _ in range(4):
             self.bed.key_active("Down")
         self.bed.key_active("Return")

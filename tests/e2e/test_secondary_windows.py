@@ -22,18 +22,22 @@ class SecondaryWindowsTest(ProgramCase):
         self.source.set_body("_____\r\nhello\r\n")
 
     def choose(self, icon, title):
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
+        self.assertIsNotNone(self.bed.open_tray_menu(icon),
                              "the tray menu did not open")
         for _ in range(ENTRIES[title]):
             self.bed.key_active("Down")
         self.bed.key_active("Return")
 
     def open(self, icon, title):
-        self.choose(icon, title)
-        wid = wait_for(lambda: self.bed.window_by_title(title), timeout=5)
-        self.assertIsNotNone(wid, f"{title} did not open")
-        return wid
+        # The menu's keys may come before the menu has the keyboard: then the
+        # menu is still open, and Escape closes it for the next attempt.
+        for _ in range(2):
+            self.choose(icon, title)
+            wid = wait_for(lambda: self.bed.window_by_title(title), timeout=5)
+            if wid:
+                return wid
+            self.bed.key_active("Escape")
+        self.fail(f"{title} did not open")
 
     def mapped(self, wid):
         return self.bed.geometry(wid)["mapped"]
@@ -56,37 +60,42 @@ class SecondaryWindowsTest(ProgramCase):
                     exe, ini = self.install(f"[General]\r\ndataurl={self.source.url()}\r\n"
                                             "refresh=10\r\n")
                     p = self.launch(exe)
-                    icon = self.bed.tray_icon("veltrask")
-                    self.assertIsNotNone(icon)
-                    wid = self.open(icon, title)
-                    with open(ini, "rb") as f:
-                        before = f.read()
-                    self.hide_from_desktop(wid, how)
-                    if how == "show-desktop":
-                        subprocess.run(["wmctrl", "-k", "off"], env=self.bed.env, timeout=10)
-                    # Still in its modal show: asking again brings it back, with no error box.
-                    if not self.mapped(wid):
-                        self.choose(icon, title)
-                    self.assertTrue(wait_for(lambda: self.mapped(wid), timeout=5),
-                                    "it did not come back")
-                    self.assertNotIn("_NET_WM_STATE_HIDDEN", self.net_wm_state(wid))
-                    self.assertIsNone(self.bed.window_by_title(APP_TITLE), "an error box came")
-                    if title == DIALOG_TITLE:
+                    try:
+                        icon = self.bed.tray_icon("veltrask")
+                        self.assertIsNotNone(icon)
+                        wid = self.open(icon, title)
                         with open(ini, "rb") as f:
-                            self.assertEqual(f.read(), before, "minimising saved the settings")
-                    # A close ends the show; the next opening is in the normal state.
-                    self.bed.activate(wid)
-                    self.bed.key_active("alt+F4")
-                    self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5))
-                    again = self.open(icon, title)
-                    self.assertTrue(wait_for(lambda: self.mapped(again), timeout=5))
-                    self.assertNotIn("_NET_WM_STATE_HIDDEN", self.net_wm_state(again))
-                    self.bed.activate(again)
-                    self.bed.key_active("alt+F4")
-                    self.assertTrue(wait_for(lambda: not self.mapped(again), timeout=5))
-                    self.assertIsNone(p.poll())
-                    p.terminate()
-                    self.assertEqual(p.wait(timeout=10), 0)
+                            before = f.read()
+                        self.hide_from_desktop(wid, how)
+                        if how == "show-desktop":
+                            subprocess.run(["wmctrl", "-k", "off"], env=self.bed.env, timeout=10)
+                        # Still in its modal show: asking again brings it back, with no error box.
+                        if not self.mapped(wid):
+                            self.choose(icon, title)
+                        self.assertTrue(wait_for(lambda: self.mapped(wid), timeout=5),
+                                        "it did not come back")
+                        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.net_wm_state(wid))
+                        self.assertIsNone(self.bed.window_by_title(APP_TITLE), "an error box came")
+                        if title == DIALOG_TITLE:
+                            with open(ini, "rb") as f:
+                                self.assertEqual(f.read(), before, "minimising saved the settings")
+                        # A close ends the show; the next opening is in the normal state.
+                        self.bed.activate(wid)
+                        self.bed.key_active("alt+F4")
+                        self.assertTrue(wait_for(lambda: not self.mapped(wid), timeout=5))
+                        again = self.open(icon, title)
+                        self.assertTrue(wait_for(lambda: self.mapped(again), timeout=5))
+                        self.assertNotIn("_NET_WM_STATE_HIDDEN", self.net_wm_state(again))
+                        self.bed.activate(again)
+                        self.bed.key_active("alt+F4")
+                        self.assertTrue(wait_for(lambda: not self.mapped(again), timeout=5))
+                        self.assertIsNone(p.poll())
+                        p.terminate()
+                        self.assertEqual(p.wait(timeout=10), 0)
+                    finally:  # a failed case leaves no copy running to make the next one a second
+                        if p.poll() is None:
+                            p.kill()
+                            p.wait()
 
     def test_the_other_windows_belong_to_the_main_window_and_open_above_it(self):
         # Nothing to alert on until the body grows.

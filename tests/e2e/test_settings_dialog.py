@@ -34,8 +34,7 @@ class SettingsDialogTest(ProgramCase):
 
     def choose_settings(self, icon):
         """Right click on the icon, then "Settings", the second entry of the menu."""
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
+        self.assertIsNotNone(self.bed.open_tray_menu(icon),
                              "the tray menu did not open")
         self.bed.key_active("Down")
         self.bed.key_active("Down")
@@ -185,8 +184,7 @@ class SettingsDialogTest(ProgramCase):
         # is made and shown, it frames the dialog only afterwards.
         exe, ini = self.install(b"[General]\r\nrefresh=99\r\n")
         p, icon = self.start_installed(exe)
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5),
+        self.assertIsNotNone(self.bed.open_tray_menu(icon),
                              "the tray menu did not open")
         wm = self.bed.window_manager
         os.kill(wm.pid, signal.SIGSTOP)
@@ -273,8 +271,7 @@ class SettingsDialogTest(ProgramCase):
         p, icon = self.start_installed(exe)
         self.open_dialog(icon)
         self.replace_text("http://edited/")
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(lambda: self.bed.popup_menu("veltrask"), timeout=5))
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
         for _ in range(4):  # "Exit", the fourth entry
             self.bed.key_active("Down")
         self.bed.key_active("Return")

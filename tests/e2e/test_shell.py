@@ -23,8 +23,7 @@ class ShellTest(ProgramCase):
         return wait_for(lambda: self.bed.geometry(wid)["mapped"] == mapped, timeout=timeout)
 
     def exit_through_menu(self, p, icon):
-        self.bed.click(icon, button=3)
-        menu = wait_for(lambda: self.visible_menu(), timeout=5)
+        menu = self.bed.open_tray_menu(icon)
         self.assertIsNotNone(menu, "the tray menu did not open")
         # "Exit" is the fourth entry: move down four times and choose it.
         for _ in range(4):
@@ -99,8 +98,7 @@ class ShellTest(ProgramCase):
 
     def test_tray_menu_entries_in_order_and_exit_ends_with_code_zero(self):
         p, icon, _ = self.start_program()
-        self.bed.click(icon, button=3)
-        menu = wait_for(self.visible_menu, timeout=5)
+        menu = self.bed.open_tray_menu(icon)
         self.assertIsNotNone(menu)
         self.assertEqual(self.exit_through_menu_from_open(p), 0)
         self.assertIsNone(self.bed.tray_icon("veltrask", timeout=1), "the icon stayed")
@@ -234,8 +232,7 @@ class ShellTest(ProgramCase):
             f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> {seen}\n")
         os.chmod(os.path.join(shim, "xdg-open"), 0o755)
         p, icon, _, _ = self.start(extra_env={"PATH": shim + ":" + os.environ["PATH"]})
-        self.bed.click(icon, button=3)
-        self.assertIsNotNone(wait_for(self.visible_menu, timeout=5))
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
         for _ in range(3):
             self.bed.key_active("Down")
         self.bed.key_active("Return")

@@ -120,11 +120,8 @@ class WineProgramTest(unittest.TestCase):
     def open_menu(self, icon):
         """Right click on the icon until the menu shows: a click in the tray may
         deactivate the program, and Qt closes its popup when that happens."""
-        for _ in range(3):
-            self.bed.click(icon, button=3)
-            if wait_for(lambda: self.bed.popup_menu(PROGRAM_CLASS), timeout=3):
-                return
-        self.fail("the tray menu did not open")
+        if not self.bed.open_tray_menu(icon, PROGRAM_CLASS):
+            self.fail("the tray menu did not open")
 
     def choose(self, icon, entry):
         """Menu entries: 1 Messages list, 2 Settings, 3 About, 4 Exit."""
