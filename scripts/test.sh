@@ -27,5 +27,4 @@ stage "sanitizer unit tests"
 
 bash scripts/fuzz.sh
 stage "fuzzing"
-echo "Stage times (also in build/stage-times.txt):"
-cat build/stage-times.txt
+stage_summary

@@ -66,5 +66,4 @@ VELTRASK_WINDOWS_ZIP="$out/veltrask-windows-x64.zip" VELTRASK_WINE_PREFIX="$wine
   python3 tests/e2e_windows/test_wine_program.py
 stage "end-to-end (wine)"
 
-echo "Stage times (also in $stage_file):"
-cat "$stage_file"
+stage_summary

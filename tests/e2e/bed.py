@@ -42,6 +42,18 @@ def wait_for(predicate, timeout=10.0, step=0.05):
         time.sleep(step)
 
 
+def same_twice(read):
+    """A predicate for wait_for: read()'s value once two reads in a row give
+    the same one that is not None (what it reads has settled)."""
+    last = [None]
+    def check():
+        value = read()
+        same = value is not None and value == last[0]
+        last[0] = value
+        return value if same else None
+    return check
+
+
 def stays_false(predicate, seconds, step=0.05):
     """Whether predicate stays false for the whole time (no patience: the time
     is what is checked)."""
@@ -211,18 +223,14 @@ class Bed:
         """The program's icon window embedded in the tray: small, visible, and
         settled (the same window at the same place on two reads in a row: the
         tray may make it anew or move it once it has sized it)."""
-        last = [None]
         def find():
-            found = None
             for wid in self.search("--onlyvisible", "--classname", classname):
                 g = self.geometry(wid)
                 if g["w"] and g["w"] <= largest and g["h"] <= largest and g["mapped"]:
-                    found = (wid, g)
-                    break
-            settled = found is not None and found == last[0]
-            last[0] = found
-            return found[0] if settled else None
-        return wait_for(find, timeout=timeout, step=0.1)
+                    return wid, g
+            return None
+        found = wait_for(same_twice(find), timeout=timeout, step=0.1)
+        return found[0] if found else None
 
     def open_tray_menu(self, icon, classname="veltrask", tries=3):
         """Right-clicks the icon until the program's menu shows; the menu or None.
@@ -269,13 +277,10 @@ class Bed:
     def steady_geometry(self, wid, timeout=10):
         """The window's geometry once it is mapped and two reads 0.1 s apart agree
         (the window manager and the program are done placing it); None if not."""
-        last = [None]
-        def steady():
+        def mapped_geometry():
             g = self.geometry(wid)
-            same = g == last[0] and g["mapped"]
-            last[0] = g
-            return g if same else None
-        return wait_for(steady, timeout=timeout, step=0.1)
+            return g if g["mapped"] else None
+        return wait_for(same_twice(mapped_geometry), timeout=timeout, step=0.1)
 
     def key(self, wid, keys):
         self._run(["xdotool", "key", "--window", str(wid), keys])

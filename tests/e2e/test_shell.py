@@ -31,9 +31,6 @@ class ShellTest(ProgramCase):
         self.bed.key_active("Return")
         return p.wait(timeout=10)
 
-    def visible_menu(self):
-        return self.bed.popup_menu("veltrask")
-
     def test_fresh_start_shows_only_the_icon(self):
         p, icon, _ = self.start_program()
         time.sleep(0.5)

@@ -118,8 +118,6 @@ class WineProgramTest(unittest.TestCase):
         return p, icon, exe, ini
 
     def open_menu(self, icon):
-        """Right click on the icon until the menu shows: a click in the tray may
-        deactivate the program, and Qt closes its popup when that happens."""
         if not self.bed.open_tray_menu(icon, PROGRAM_CLASS):
             self.fail("the tray menu did not open")
 
