@@ -22,6 +22,8 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
   python3 procps curl tesseract-ocr tesseract-ocr-eng
+  # the accessibility bus and the screen reader's view of it (AT-SPI over the system's Python)
+  at-spi2-core python3-pyatspi
   # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
   xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
 )
