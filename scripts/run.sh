@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake --preset release >/dev/null
+source scripts/release-tree.sh
+configure_release_tree >/dev/null
 cmake --build --preset release --target veltrask
 
 bin=build/release/bin

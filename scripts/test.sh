@@ -10,7 +10,8 @@ bash scripts/deps.sh
 stage "packages"
 jobs="$(nproc)"
 
-cmake --preset release
+source scripts/release-tree.sh
+configure_release_tree
 cmake --build --preset release -j"$jobs"
 stage "build"
 ctest --preset release -j"$jobs" -LE e2e
