@@ -42,6 +42,7 @@ if [ "$part" != desktop ]; then
     echo "The Qt build failed; its logs are under $cache/qt-work-*" >&2
     exit 1
   fi
+  grep -h '^qt.sh:' "$out/qt-build.log" || true
   qt_prefix="$(tail -n1 "$out/qt-prefix.txt")"
   stage "qt (after the above)"
 

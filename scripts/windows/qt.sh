@@ -45,7 +45,10 @@ options=(
   -DFEATURE_syntaxhighlighter=OFF -DFEATURE_scroller=OFF -DFEATURE_gestures=OFF
   -DFEATURE_formlayout=OFF
 )
-key="$(printf '%s\n' "$version" "${options[@]}" | sha256sum | cut -c1-12)"
+# The large targets build in batches of sources (qt-unity.cmake), which is part
+# of the options.
+unity="$here/qt-unity.cmake"
+key="$(printf '%s\n' "$version" "${options[@]}" "$(sha256sum <"$unity")" | sha256sum | cut -c1-12)"
 prefix="$cache_root/qt-${version//[^0-9A-Za-z.]/_}-$key"
 # One build at a time: a caller that comes while a build runs (scripts/windows.sh
 # after .ci/run started the build early) waits for it and then finds it done.
@@ -60,12 +63,23 @@ mkdir -p "$work"
 (cd "$work" && apt-get source -qq --only-source "qt6-base=$version" >/dev/null)
 src="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
 
-cmake -G Ninja -S "$src" -B "$work/build" \
-  -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  "${options[@]}" >"$work/configure.log"
-nice -n 19 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
+configure() {  # ON or OFF: sources in batches or one by one
+  cmake -G Ninja -S "$src" -B "$work/build" \
+    -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_PROJECT_INCLUDE="$unity" -DVELTRASK_QT_UNITY_BUILD="$1" \
+    "${options[@]}" >"$work/configure.log"
+}
+configure ON
+if ! nice -n 19 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1; then
+  # A Qt source other than the ones qt-unity.cmake knows may not build in a
+  # batch: then Qt builds one source at a time, slower but as Qt intends.
+  echo "qt.sh: the build in batches failed (see below); building source by source" >&2
+  grep -m 20 -E 'error|FAILED' "$work/build.log" >&2 || true
+  configure OFF
+  nice -n 19 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
+fi
 cmake --install "$work/build" >"$work/install.log"
 touch "$prefix/.complete"
 rm -rf "$work"
