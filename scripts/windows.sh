@@ -27,8 +27,9 @@ if [ "$part" != desktop ]; then
   bash scripts/windows/deps.sh
   stage "packages"
 
-  # Qt takes the longest: it builds in the background, at the lowest priority,
-  # while the small libraries and the Wine prefix are made.
+  # Qt takes the longest: it builds in the background while the small
+  # libraries and the Wine prefix are made. The caller chooses the priority
+  # of the whole (CI runs it beside the Linux stages).
   bash scripts/windows/qt.sh "$cache" >"$out/qt-prefix.txt" 2>"$out/qt-build.log" &
   qt_pid=$!
   curl_prefix="$(bash scripts/windows/curl.sh "$cache")"
@@ -49,7 +50,7 @@ if [ "$part" != desktop ]; then
   export VELTRASK_QT_PREFIX="$qt_prefix"
   export VELTRASK_WINDOWS_PREFIXES="$qt_prefix;$curl_prefix;$sodium_prefix"
   cmake --preset windows >/dev/null
-  nice -n 10 cmake --build --preset windows -j"$(nproc)"
+  cmake --build --preset windows -j"$(nproc)"
   stage "program build"
 
   # One Wine server for all the tests: a cold start costs about 1.5 s a test.

@@ -25,7 +25,7 @@ src="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'curl-*' | head -n1)"
 cmake -G Ninja -S "$src" -B "$work/build" \
   -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}" >"$work/configure.log"
-nice -n 10 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
+cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
 cmake --install "$work/build" >"$work/install.log"
 touch "$prefix/.complete"
 rm -rf "$work"

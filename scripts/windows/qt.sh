@@ -72,13 +72,13 @@ configure() {  # ON or OFF: sources in batches or one by one
     "${options[@]}" >"$work/configure.log"
 }
 configure ON
-if ! nice -n 19 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1; then
+if ! cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1; then
   # A Qt source other than the ones qt-unity.cmake knows may not build in a
   # batch: then Qt builds one source at a time, slower but as Qt intends.
   echo "qt.sh: the build in batches failed (see below); building source by source" >&2
   grep -m 20 -E 'error|FAILED' "$work/build.log" >&2 || true
   configure OFF
-  nice -n 19 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
+  cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
 fi
 cmake --install "$work/build" >"$work/install.log"
 touch "$prefix/.complete"

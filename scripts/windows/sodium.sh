@@ -20,7 +20,7 @@ src="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libsodium-*' | head -
   # Debian's source is the project's tree without the generated build files.
   [ -x configure ] || autoreconf -fi >"$work/autoreconf.log" 2>&1
   CC=x86_64-w64-mingw32-gcc-posix ./configure "${options[@]}" --prefix="$prefix" >"$work/configure.log" 2>&1
-  nice -n 10 make -j"$(nproc)" >"$work/build.log" 2>&1
+  make -j"$(nproc)" >"$work/build.log" 2>&1
   make install >"$work/install.log"
 )
 touch "$prefix/.complete"
