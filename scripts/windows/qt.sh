@@ -50,8 +50,8 @@ options=(
 unity="$here/qt-unity.cmake"
 key="$(printf '%s\n' "$version" "${options[@]}" "$(sha256sum <"$unity")" | sha256sum | cut -c1-12)"
 prefix="$cache_root/qt-${version//[^0-9A-Za-z.]/_}-$key"
-# One build at a time: a caller that comes while a build runs (scripts/windows.sh
-# after .ci/run started the build early) waits for it and then finds it done.
+# One build at a time: a caller that comes while another one builds the same
+# Qt waits for it and then finds it done.
 mkdir -p "$cache_root"
 exec 9>"$cache_root/qt-$key.lock"
 flock 9
