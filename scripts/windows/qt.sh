@@ -2,7 +2,7 @@
 # Builds Qt for Windows (mingw-w64, shared, release) from Debian's own qt6-base
 # source, the same version as the installed host tools (moc, rcc, uic), into a
 # cache folder named by version and options; a repeat run finds it and stops.
-# Usage: qt.sh CACHE_ROOT   (prints nothing; the prefix is CACHE_ROOT/qt-<key>)
+# Usage: qt.sh CACHE_ROOT   (prints the prefix, CACHE_ROOT/qt-<version>-<key>)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache_root="$1"
