@@ -71,14 +71,17 @@ configure() {  # ON or OFF: sources in batches or one by one
     -DCMAKE_PROJECT_INCLUDE="$unity" -DVELTRASK_QT_UNITY_BUILD="$1" \
     "${options[@]}" >"$work/configure.log"
 }
+# A batch takes up to about a GiB to compile, and the Linux stages may be
+# building beside it: no more jobs than half the GiB of memory available.
+jobs="$(awk -v cpus="$(nproc)" '/^MemAvailable:/ { j = int($2 / 2097152); print (j < 1 ? 1 : (j < cpus ? j : cpus)) }' /proc/meminfo)"
 configure ON
-if ! cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1; then
+if ! cmake --build "$work/build" -j"$jobs" >"$work/build.log" 2>&1; then
   # A Qt source other than the ones qt-unity.cmake knows may not build in a
   # batch: then Qt builds one source at a time, slower but as Qt intends.
   echo "qt.sh: the build in batches failed (see below); building source by source" >&2
   grep -m 20 -E 'error|FAILED' "$work/build.log" >&2 || true
   configure OFF
-  cmake --build "$work/build" -j"$(nproc)" >"$work/build.log"
+  cmake --build "$work/build" -j"$jobs" >"$work/build.log"
 fi
 cmake --install "$work/build" >"$work/install.log"
 touch "$prefix/.complete"
