@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with the "fuzz" preset and runs each for a bounded time.
-# FUZZ_SECONDS sets the time per target (default 20). Fails when a fuzzer finds a crash.
+# Builds the libFuzzer targets with the "fuzz" preset and runs each for a bounded time,
+# as many at once as there are cores. FUZZ_SECONDS sets the time per target (default 20).
+# Fails when a fuzzer finds a crash.
 # New inputs go to build/fuzz/corpus/<name>; the committed seeds in fuzz/corpus/<name> stay
 # untouched. A crashing input lands in build/fuzz/artifacts/.
 set -euo pipefail
@@ -11,22 +12,38 @@ build="$root/build/fuzz"
 
 cd "$root"
 cmake --preset fuzz
-cmake --build --preset fuzz -j 2
+cmake --build --preset fuzz -j "$(nproc)"
 
-mkdir -p "$build/artifacts"
-status=0
-found=0
-for target in "$build"/bin/*_fuzz; do
-    [ -x "$target" ] || continue
-    found=1
+mkdir -p "$build/artifacts" "$build/logs"
+rm -f "$build"/logs/*.status
+run_target() {  # TARGET: runs one fuzzer for its time; its output and exit status in its log folder
+    local target="$1" name status=0
     name="$(basename "$target" _fuzz)"
-    work="$build/corpus/$name"
+    local work="$build/corpus/$name" seeds=()
     mkdir -p "$work"
-    seeds=()
     [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+    "$target" -max_total_time="$seconds" -artifact_prefix="$build/artifacts/" \
+        -print_final_stats=1 "$work" "${seeds[@]}" >"$build/logs/$name.log" 2>&1 || status=$?
+    echo "$status" >"$build/logs/$name.status"
+}
+
+# Each fuzzer runs for a fixed time, so running them side by side shortens the
+# stage without shortening any fuzzer's run.
+targets=()
+for target in "$build"/bin/*_fuzz; do [ -x "$target" ] && targets+=("$target"); done
+found="${#targets[@]}"
+at_once="$(nproc)"
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do sleep 0.2; done
+    run_target "$target" &
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+    name="$(basename "$target" _fuzz)"
     echo "== $(basename "$target"): ${seconds}s"
-    if ! "$target" -max_total_time="$seconds" -artifact_prefix="$build/artifacts/" \
-        -print_final_stats=1 "$work" "${seeds[@]}"; then
+    cat "$build/logs/$name.log"
+    if [ "$(cat "$build/logs/$name.status" 2>/dev/null)" != 0 ]; then
         echo "FAILED: $(basename "$target") (see $build/artifacts/)" >&2
         status=1
     fi
