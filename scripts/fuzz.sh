@@ -30,11 +30,12 @@ run_target() {  # TARGET: runs one fuzzer for its time; its output and exit stat
 # Each fuzzer runs for a fixed time, so running them side by side shortens the
 # stage without shortening any fuzzer's run.
 targets=()
-for target in "$build"/bin/*_fuzz; do [ -x "$target" ] && targets+=("$target"); done
+for target in "$build"/bin/*_fuzz; do if [ -x "$target" ]; then targets+=("$target"); fi; done
 found="${#targets[@]}"
 at_once="$(nproc)"
 for target in "${targets[@]}"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do sleep 0.2; done
+    # A free core: wait for a fuzzer to end (its status is in its file).
+    if [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; then wait -n; fi
     run_target "$target" &
 done
 wait
