@@ -8,6 +8,9 @@ WebSource::WebSource() : fetcher_(std::make_unique<platform::Fetcher>()) {
     fetcher_->onResponse = [this](platform::Fetcher* fetcher, std::string& response) {
         deliver(response, fetcher->fullLength());
     };
+    fetcher_->onFailure = [this](platform::Fetcher*, const platform::FetchFailure& failure) {
+        deliverFailure(failure);
+    };
 }
 
 WebSource::~WebSource() = default;

@@ -18,6 +18,7 @@ public:
     void respond(std::string response) { deliver(response); }
     // A response too long to keep whole: its last part, and its whole length.
     void respondPart(std::string lastPart, std::uint64_t fullLength) { deliver(lastPart, fullLength); }
+    void fail(platform::FetchFailure failure) { deliverFailure(failure); }
 };
 
 }  // namespace notify::testing

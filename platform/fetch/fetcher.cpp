@@ -135,7 +135,7 @@ void Fetcher::complete(const std::shared_ptr<HttpTransfer>& running) {
         lastFullLength_ = transfer.fullLength();
         if (auto handler = onResponse) handler(this, transfer.response());
     } else {
-        if (auto handler = onFailure) handler(this);
+        if (auto handler = onFailure) handler(this, transfer.failure());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/fetch/fetch_failure.h"
 #include "platform/fetch/fetch_limits.h"
 
 namespace platform {
@@ -18,8 +19,8 @@ class HttpTransfer;
 // serves every later one, keeping the network library's handles between them.
 //
 // At most one transfer runs at a time; fetch() while one runs does nothing. When a
-// transfer ends, exactly one of onResponse (at least one body byte, whatever the status)
-// or onFailure (everything else; may stay empty) is called here, and the transfer counts as
+// transfer ends, exactly one of onResponse (a body) or onFailure (everything else, with its
+// reason; may stay empty) is called here, and the transfer counts as
 // running until that handler has returned, so no fetch starts while a response is handled.
 // Destroying the object abandons a running transfer without waiting for it; its outcome is
 // then never delivered. With no transfer running, it ends the thread and waits for that.
@@ -39,7 +40,7 @@ public:
     // (see fullLength()). The handler may take it (move it away); a body left
     // alone lends its memory to the next transfer.
     std::function<void(Fetcher* sender, std::string& response)> onResponse;
-    std::function<void(Fetcher* sender)> onFailure;
+    std::function<void(Fetcher* sender, const FetchFailure& failure)> onFailure;
 
     // Starts fetching the address and returns at once; does nothing while a transfer runs. Throws
     // util::AppError when the thread is not there yet and cannot be started; the fetcher then

@@ -189,8 +189,12 @@ HttpTransfer::~HttpTransfer() {
 
 void HttpTransfer::perform(TransferHandles& handles, SystemProxyChoice& systemProxy) {
     succeeded_ = false;
+    failure_ = FetchFailure{};
     const auto address = splitAddress(settings_.url);
-    if (!address) return;
+    if (!address) {
+        failure_.kind = FailureKind::NoAddress;
+        return;
+    }
     if (!handles.ready()) return;
 
     const std::string scheme = address->tls ? "https://" : "http://";
@@ -222,6 +226,8 @@ void HttpTransfer::perform(TransferHandles& handles, SystemProxyChoice& systemPr
     progress.body.finish();
     fullLength_ = progress.body.fullLength();
     succeeded_ = usable && !progress.outOfMemory && fullLength_ > 0;
+    if (!result) failure_.kind = FailureKind::NoAnswer;
+    else if (usable && fullLength_ == 0) failure_.kind = FailureKind::EmptyBody;
     if (!succeeded_) response_.clear();
     if (!succeeded_ && systemChooses && !abandoned()) systemProxy.transferFailed();
 }

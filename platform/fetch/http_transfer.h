@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fetch/fetch_failure.h"
 #include "platform/fetch/fetch_limits.h"
 #include "platform/fetch/proxy_choice.h"
 #include "platform/fetch/system_proxy_choice.h"
@@ -47,6 +48,8 @@ public:
     std::string& response() { return response_; }
     // The whole body's length, also when only its last part is kept.
     std::uint64_t fullLength() const { return fullLength_; }
+    // Why it did not succeed; meaningful only then.
+    const FetchFailure& failure() const { return failure_; }
 
 private:
     const RequestSettings settings_;
@@ -54,6 +57,7 @@ private:
     std::string response_;
     std::uint64_t fullLength_ = 0;
     bool succeeded_ = false;
+    FetchFailure failure_;
 };
 
 }  // namespace platform

@@ -119,7 +119,7 @@ protected:
             ++done;
             last = result;
         };
-        fetcher->onFailure = [this](Fetcher*) { ++errors; };
+        fetcher->onFailure = [this](Fetcher*, const FetchFailure&) { ++errors; };
     }
 
     // Waits, handling events, until the running transfer has been handled.
@@ -473,7 +473,7 @@ TEST_F(FetchTest, DestroyingWhileTheOutcomeIsHandedOverDeliversNothing) {
         SCOPED_TRACE(delayMs);
         auto abandoned = std::make_unique<Fetcher>();
         abandoned->onResponse = [this](Fetcher*, const std::string&) { ++done; };
-        abandoned->onFailure = [this](Fetcher*) { ++errors; };
+        abandoned->onFailure = [this](Fetcher*, const FetchFailure&) { ++errors; };
         abandoned->address = source.url("/feed");
         abandoned->fetch();
         std::this_thread::sleep_for(milliseconds(delayMs));
