@@ -9,6 +9,7 @@
 #include "util/blank_test.h"
 #include "util/safe_write.h"
 #include "util/settings_file_access.h"
+#include "util/settings_file_encoding.h"
 
 namespace util {
 
@@ -87,7 +88,10 @@ void settingsFileRoutine(const std::string& filePath, const std::string& section
         throw AppError("Cannot create file \"" + filePath + "\". A setting cannot hold a line break");
 
     if (!fileExists(filePath)) createEmptyFile(filePath);
-    Lines lines = splitLines(loadFile(filePath));
+    // The lines are the file's text in the program's 8-bit form, whatever form
+    // the file came in; it goes back in that same form.
+    const SettingsText loaded = decodeSettingsFile(loadFile(filePath));
+    Lines lines = splitLines(loaded.text);
     if (reading) result = value;
 
     // s is the index of the line after the section's first header; 0 means not found yet.
@@ -115,7 +119,7 @@ void settingsFileRoutine(const std::string& filePath, const std::string& section
     } else {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(s), entry);
     }
-    writeFileSafely(filePath, joinLines(lines));
+    writeFileSafely(filePath, encodeSettingsFile(loaded.encoding, joinLines(lines)));
 }
 
 }  // namespace util

@@ -95,9 +95,6 @@ std::vector<RoutineCase> routineCases() {
          "\xE9t\xE9", "d", kRead, "d", "[General]\r\n\xE9t\xE9=d\r\n\xC9T\xC9=1\r\n"},
         {"AsciiLettersFoldBesideOtherBytes", "[General]\r\n\xC9T\xC9=1\r\n", "General", "\xC9t\xC9",
          "d", kRead, "1", "[General]\r\n\xC9T\xC9=1\r\n"},
-        {"ByteOrderMarkIsPartOfFirstLine", "\xEF\xBB\xBF[General]\r\nrefresh=5\r\n", "General",
-         "refresh", "10", kRead, "10",
-         "\xEF\xBB\xBF[General]\r\nrefresh=5\r\n[General]\r\nrefresh=10\r\n"},
 
         // Where the section body ends, and duplicates.
         {"AnyBracketLineEndsTheBody", "[General]\r\n[comment\r\nrefresh=5\r\n", "General",
