@@ -320,6 +320,43 @@ class WineProgramTest(unittest.TestCase):
         self.assertTrue(self.source.requests()[before].startswith(
             b"GET /same?extpassword=clear%20pw HTTP/1.0\r\n"), self.source.requests()[before])
 
+    def test_a_settings_file_saved_by_notepad_as_unicode_is_polled_and_stays_utf16(self):
+        # Notepad's "Unicode": UTF-16 LE after a byte-order mark, CR LF, no break
+        # after the last line. A password beyond ASCII shows that the program
+        # took the file's text, not its bytes.
+        self.source.set_body("")
+        url = self.source.url("/unicode")
+        settings = f"[General]\r\ndataurl={url}\r\nrefresh=2\r\npassword=m\u00fcller"
+        before = len(self.source.requests())
+        p, icon, exe, ini = self.start(b"\xff\xfe" + settings.encode("utf-16-le"))
+        self.assertTrue(wait_for(lambda: len(self.source.requests()) > before, timeout=15),
+                        "no request reached the data source")
+        self.assertTrue(self.source.requests()[before].startswith(
+            b"GET /unicode?extpassword=m%C3%BCller HTTP/1.0\r\n"), self.source.requests()[before])
+        # The missing key went in right after the header, in the file's own form.
+        expected = (f"[General]\r\nAudio=\r\ndataurl={url}\r\nrefresh=2\r\npassword=m\u00fcller\r\n")
+        self.assertEqual(self.read(ini), b"\xff\xfe" + expected.encode("utf-16-le"))
+
+        # Closing the settings dialog saves every field, and the file stays UTF-16 LE.
+        self.choose(icon, 2)
+        wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=10)
+        self.assertIsNotNone(wid, "the settings dialog did not open")
+        self.bed.activate(wid)
+        self.bed.key_active("alt+F4")
+
+        def saved():
+            data = self.read(ini)
+            sealed = "password={veltrask-sealed-1}dpapi:".encode("utf-16-le")
+            return data if sealed in data else None
+        data = wait_for(saved, timeout=10)
+        self.assertIsNotNone(data, self.read(ini))
+        self.assertTrue(data.startswith(b"\xff\xfe") and len(data) % 2 == 0, data)
+        text = data[2:].decode("utf-16-le")
+        self.assertEqual(text.split("\r\n")[:4],
+                         ["[General]", "Audio=", f"dataurl={url}", "refresh=2"], text)
+        self.assertTrue(text.endswith("\r\n") and text.count("\n") == text.count("\r\n"), text)
+        self.assertIsNone(p.poll())
+
     def test_the_print_button_prints_on_the_default_printer(self):
         printers = PrintBed().start()
         self.addCleanup(printers.stop)
