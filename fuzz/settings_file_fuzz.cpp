@@ -94,7 +94,8 @@ bool isUtf16(Form form) {
 
 // The units of a file after its mark (or its bytes, one unit each, without one).
 std::u16string unitsOf(const std::string& bytes, Form form) {
-    const std::string_view body = std::string_view(bytes).substr(kMarks[static_cast<int>(form)].size());
+    const std::string_view body =
+        std::string_view(bytes).substr(kMarks[static_cast<int>(form)].size());
     if (!isUtf16(form)) return std::u16string(body.begin(), body.end());
     std::u16string units;
     for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
@@ -187,7 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         util::settingsFileRoutine(gPath, section, key, defaultValue, 1, stored);
         if (stored != defaultValue) {
             util::settingsFileRoutine(gPath, section, key, stored, 0, unused);
-            check(readFile(gPath) == withRaw, "a value read from a UTF-16 file was stored otherwise");
+            check(readFile(gPath) == withRaw,
+                  "a value read from a UTF-16 file was stored otherwise");
         }
     }
     return 0;

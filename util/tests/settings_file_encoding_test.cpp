@@ -95,7 +95,8 @@ class EveryForm : public ::testing::TestWithParam<Form> {};
 
 TEST_P(EveryForm, ReadsAndWritesAsTheEightBitFile) {
     const Form form = GetParam();
-    const std::string handEdited = readBytes(std::string(UTIL_TEST_FIXTURES) + "/hand_edited_lf.ini");
+    const std::string handEdited =
+        readBytes(std::string(UTIL_TEST_FIXTURES) + "/hand_edited_lf.ini");
     struct Call {
         std::string before;
         std::string key;
@@ -106,9 +107,11 @@ TEST_P(EveryForm, ReadsAndWritesAsTheEightBitFile) {
     };
     const std::vector<Call> calls = {
         // The first key right after the header: what a mark before it used to hide.
-        {"[General]\r\nrefresh=25\r\n", "refresh", "10", kRead, "25", "[General]\r\nrefresh=25\r\n"},
+        {"[General]\r\nrefresh=25\r\n", "refresh", "10", kRead, "25",
+         "[General]\r\nrefresh=25\r\n"},
         {"[general]\r\nDataURL=x\r\n", "dataurl", "d", kRead, "x", "[general]\r\nDataURL=x\r\n"},
-        {"[General]\r\nrefresh=   \r\n", "refresh", "10", kRead, "10", "[General]\r\nrefresh=   \r\n"},
+        {"[General]\r\nrefresh=   \r\n", "refresh", "10", kRead, "10",
+         "[General]\r\nrefresh=   \r\n"},
         {handEdited, "dataurl", "d", kRead, "http://127.0.0.1/feed", handEdited},
         {handEdited, "password", "", kRead, "",
          "# written by hand on a Linux box\r\n[general]\r\npassword=\r\n"
@@ -176,18 +179,26 @@ std::vector<Utf16Case> utf16Cases() {
     const std::u16string loneLow(1, char16_t{0xDE00});
     return {
         {"ValuesBeyondAsciiReadAsUtf8", u"[General]\r\nAudio=C:\\Klänge\\Glöckchen \u65e5.wav\r\n",
-         "Audio", "", kRead, "C:\\Kl\xC3\xA4nge\\Gl\xC3\xB6" "ckchen \xE6\x97\xA5.wav",
+         "Audio", "", kRead,
+         "C:\\Kl\xC3\xA4nge\\Gl\xC3\xB6"
+         "ckchen \xE6\x97\xA5.wav",
          u"[General]\r\nAudio=C:\\Klänge\\Glöckchen \u65e5.wav\r\n"},
         {"SurrogatePairReadsAsOneCharacter", u"[General]\r\npassword=a\U0001F600b\r\n", "password",
-         "", kRead, "a\xF0\x9F\x98\x80" "b", u"[General]\r\npassword=a\U0001F600b\r\n"},
+         "", kRead,
+         "a\xF0\x9F\x98\x80"
+         "b",
+         u"[General]\r\npassword=a\U0001F600b\r\n"},
         {"Utf8ValueIsWrittenAsUnits", u"[General]\r\n; \u00e9t\u00e9 \U0001F600\r\nrefresh=5\r\n",
          "dataurl", "http://h/\xC3\xA4\xF0\x9F\x98\x80", kWrite, kUntouched,
-         u"[General]\r\ndataurl=http://h/\u00e4\U0001F600\r\n; \u00e9t\u00e9 \U0001F600\r\nrefresh=5\r\n"},
+         u"[General]\r\ndataurl=http://h/\u00e4\U0001F600\r\n; \u00e9t\u00e9 "
+         u"\U0001F600\r\nrefresh=5\r\n"},
         {"LetterCaseFoldsForAsciiOnly", u"[GENERAL]\r\n\u00c9T\u00c9=1\r\nDataUrl=x\r\n",
          "\xC3\xA9t\xC3\xA9", "d", kRead, "d",
          u"[GENERAL]\r\n\u00e9t\u00e9=d\r\n\u00c9T\u00c9=1\r\nDataUrl=x\r\n"},
         // A text that is not UTF-8 cannot be written as units: each bad run is U+FFFD.
-        {"BytesThatAreNotUtf8BecomeReplacements", u"[General]\r\n", "Audio", "a\xFF" "b\xE2\x82",
+        {"BytesThatAreNotUtf8BecomeReplacements", u"[General]\r\n", "Audio",
+         "a\xFF"
+         "b\xE2\x82",
          kWrite, kUntouched, u"[General]\r\nAudio=a\uFFFDb\uFFFD\r\n"},
         // A lone surrogate costs no line: the line that holds it goes back unit for
         // unit, and its value comes and goes in the three-byte form.
@@ -230,15 +241,17 @@ TEST(Utf16FileFaults, OddLastByteReadsAsReplacementAndKeepsTheLines) {
         SCOPED_TRACE(nameOf(form));
         TempDir dir;
         const std::string path = dir.file("settings.ini");
-        const std::string units = utf16File(form, u"[General]\r\ndataurl=http://h/\r\nrefresh=5\r\n");
+        const std::string units =
+            utf16File(form, u"[General]\r\ndataurl=http://h/\r\nrefresh=5\r\n");
         EXPECT_EQ(call(path, units + "A", "dataurl", "d", kRead), "http://h/");
         EXPECT_EQ(readBytes(path), units + "A") << "a read that found its key changed the file";
         EXPECT_EQ(call(path, units + "A", "refresh", "7", kWrite), kUntouched);
         EXPECT_EQ(readBytes(path),
                   utf16File(form, u"[General]\r\ndataurl=http://h/\r\nrefresh=7\r\n\uFFFD\r\n"));
         // Right after a value, the half unit ends that value.
-        EXPECT_EQ(call(path, utf16File(form, u"[General]\r\nrefresh=5") + "A", "refresh", "10", kRead),
-                  "5\xEF\xBF\xBD");
+        EXPECT_EQ(
+            call(path, utf16File(form, u"[General]\r\nrefresh=5") + "A", "refresh", "10", kRead),
+            "5\xEF\xBF\xBD");
     }
 }
 
@@ -258,9 +271,9 @@ TEST(Utf16FileFaults, NotepadUnicodeFileKeepsItsAddressAndForm) {
     EXPECT_EQ(result, "2");
     settingsFileRoutine(path, "General", "Audio", "", kRead, result);
     settingsFileRoutine(path, "General", "password", "", kRead, result);
-    EXPECT_EQ(readBytes(path),
-              utf16File(Form::Utf16LittleEndian, u"[General]\r\npassword=\r\nAudio=\r\n"
-                                                  u"dataurl=http://127.0.0.1:8080/feed\r\nrefresh=2\r\n"));
+    EXPECT_EQ(readBytes(path), utf16File(Form::Utf16LittleEndian,
+                                         u"[General]\r\npassword=\r\nAudio=\r\n"
+                                         u"dataurl=http://127.0.0.1:8080/feed\r\nrefresh=2\r\n"));
 }
 
 // The UTF-8 file with a mark is taken byte for byte after the mark, as the
@@ -268,8 +281,9 @@ TEST(Utf16FileFaults, NotepadUnicodeFileKeepsItsAddressAndForm) {
 TEST(Utf8FileWithMark, BytesAfterTheMarkAreKeptAsTheyAre) {
     TempDir dir;
     const std::string path = dir.file("settings.ini");
-    EXPECT_EQ(call(path, "\xEF\xBB\xBF[General]\nx=\xFF\xED\xA0\x80\n", "Audio", "\xFE.wav", kWrite),
-              kUntouched);
+    EXPECT_EQ(
+        call(path, "\xEF\xBB\xBF[General]\nx=\xFF\xED\xA0\x80\n", "Audio", "\xFE.wav", kWrite),
+        kUntouched);
     EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF[General]\r\nAudio=\xFE.wav\r\nx=\xFF\xED\xA0\x80\r\n");
     EXPECT_EQ(call(path, readBytes(path), "Audio", "", kRead), "\xFE.wav");
 }
@@ -278,8 +292,10 @@ TEST(Utf8FileWithMark, BytesAfterTheMarkAreKeptAsTheyAre) {
 TEST(EightBitFile, MarkAfterTheStartIsPartOfItsLine) {
     TempDir dir;
     const std::string path = dir.file("settings.ini");
-    EXPECT_EQ(call(path, "\r\n\xEF\xBB\xBF[General]\r\nrefresh=5\r\n", "refresh", "10", kRead), "10");
-    EXPECT_EQ(readBytes(path), "\r\n\xEF\xBB\xBF[General]\r\nrefresh=5\r\n[General]\r\nrefresh=10\r\n");
+    EXPECT_EQ(call(path, "\r\n\xEF\xBB\xBF[General]\r\nrefresh=5\r\n", "refresh", "10", kRead),
+              "10");
+    EXPECT_EQ(readBytes(path),
+              "\r\n\xEF\xBB\xBF[General]\r\nrefresh=5\r\n[General]\r\nrefresh=10\r\n");
     EXPECT_EQ(call(path, "; \xFF\xFE\r\n[General]\r\n", "refresh", "10", kRead), "10");
     EXPECT_EQ(readBytes(path), "; \xFF\xFE\r\n[General]\r\nrefresh=10\r\n");
 }
