@@ -69,6 +69,11 @@ const char* modeName(DataSource::Mode mode) {
             return "endless";
         case DataSource::Mode::Reset:
             return "reset";
+        case DataSource::Mode::Chunked:
+        case DataSource::Mode::ChunkedCut:
+            return "chunked";
+        case DataSource::Mode::Http09:
+            return "http09";
     }
     return "normal";
 }
@@ -177,9 +182,23 @@ void DataSource::setMode(Mode mode, int param) {
         if (mode == Mode::CloseEarly) request["send"] = param;
         if (mode == Mode::Claim) request["length"] = param;
         if (mode == Mode::Trickle) request["interval_ms"] = param;
-        if (mode == Mode::Endless) request["chunk"] = param;
+        if (mode == Mode::Endless || mode == Mode::Chunked || mode == Mode::ChunkedCut)
+            request["chunk"] = param;
+        if (mode == Mode::Reset) request["send"] = param;
     }
+    if (mode == Mode::ChunkedCut) request["end"] = false;
     control("POST", "/mode", toJson(request));
+}
+
+void DataSource::setRoute(const std::string& path, int status, const std::string& location) {
+    control("POST", "/route",
+            toJson({{"path", QString::fromStdString(path)},
+                    {"status", status},
+                    {"location", QString::fromStdString(location)}}));
+}
+
+void DataSource::setListening(bool open) {
+    control("POST", "/listen", toJson({{"open", open}}));
 }
 
 void DataSource::reset() {
