@@ -13,6 +13,7 @@
 #include "platform/fetch/redirect_address.h"
 #include "platform/fetch/request_address.h"
 #include "platform/fetch/response_head.h"
+#include "platform/fetch/tls_end.h"
 #include "platform/fetch/transfer_failure.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ constexpr milliseconds kCheckEvery{100};
 struct Progress {
     BodyTail body;
     ResponseHead head{};
+    TlsEnd tls{};
     bool connected = false;
     bool outOfMemory = false;
     // The body of an answer that is not the text (an error status, a redirect) is not read.
@@ -301,6 +303,7 @@ std::optional<std::string> HttpTransfer::performHop(TransferHandles& handles,
     char errorText[CURL_ERROR_SIZE] = {};
     const RequestHeaders headers(handles.easy(), settings_, address);
     setRequest(handles.easy(), settings_, progress, base, target, proxy, timeLeft, errorText);
+    watchTlsEnd(handles.easy(), progress.tls);
 
     const RunOutcome outcome = run(handles, progress, limits, abandoned_);
     progress.body.finish();
@@ -351,6 +354,12 @@ std::optional<std::string> HttpTransfer::performHop(TransferHandles& handles,
             failure_.detail = progress.connected ? "not done within " + seconds(limits.total)
                                                  : "no connection within " +
                                                        seconds(std::min(limits.connect, timeLeft));
+        return std::nullopt;
+    }
+    // A body that ends where the connection ends is whole only if the connection ended properly.
+    if (address.tls && !progress.head.endMarked && progress.tls.watched &&
+        !progress.tls.closedProperly) {
+        failure_ = {FailureKind::CutShort, 0, "the secure connection was cut before its end"};
         return std::nullopt;
     }
     fullLength_ = progress.body.fullLength();

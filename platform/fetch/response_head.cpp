@@ -23,6 +23,12 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
            });
 }
 
+bool containsNoCase(std::string_view text, std::string_view word) {
+    for (size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (startsWithNoCase(text.substr(i), word)) return true;
+    return false;
+}
+
 }  // namespace
 
 void ResponseHead::takeLine(std::string_view line) {
@@ -41,6 +47,10 @@ void ResponseHead::takeLine(std::string_view line) {
         reason = std::string(trimmed(rest.substr(3)));
     } else if (startsWithNoCase(line, "location:")) {
         location = std::string(trimmed(line.substr(9)));
+    } else if (startsWithNoCase(line, "content-length:") ||
+               (startsWithNoCase(line, "transfer-encoding:") &&
+                containsNoCase(line.substr(18), "chunked"))) {
+        endMarked = true;
     }
 }
 

@@ -12,6 +12,8 @@ struct ResponseHead {
     int status = 0;        // 0 until a status line arrived
     std::string reason;    // the reason phrase as sent
     std::string location;  // the Location header's value, if any
+    // The body's end is marked (a stated length, or chunked coding), not only the close.
+    bool endMarked = false;
 
     void takeLine(std::string_view line);
 };
