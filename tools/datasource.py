@@ -4,7 +4,7 @@
 It serves one UTF-8 text on a data port and is steered through a second,
 control port. Both listen on 127.0.0.1 only, on ports the system picks.
 
-    python3 tools/datasource.py [--port-file FILE] [--demo SECONDS]
+    python3 tools/datasource.py [--port-file FILE] [--demo SECONDS] [--tls]
 
 prints one line "data=<port> control=<port>" (and writes it to FILE).
 
@@ -37,6 +37,9 @@ Every request on the data port is recorded byte for byte up to its blank line,
 whatever its request line says, so the same server also stands in for a proxy:
 a request in absolute form is recorded and answered with the current body.
 
+--tls makes the data port speak HTTPS, with a certificate for 127.0.0.1 made at
+start and signed by nobody (so a client that verifies refuses it).
+
 --demo N starts with a welcome block and adds a time-stamped block every N
 seconds, so the program has something to alert on.
 """
@@ -49,8 +52,11 @@ import os
 import signal
 import socket
 import socketserver
+import ssl
 import struct
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -220,9 +226,30 @@ class DataServer(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, state, port):
+    def __init__(self, state, port, tls=None):
         super().__init__(("127.0.0.1", port), DataHandler)
         self.state = state
+        self.tls = tls
+
+    def finish_request(self, request, client_address):
+        # On the connection's own thread, so a slow handshake holds no other connection.
+        if self.tls:
+            try:
+                request = self.tls.wrap_socket(request, server_side=True)
+            except (OSError, ssl.SSLError):
+                return  # the client refused the certificate
+        super().finish_request(request, client_address)
+
+
+def self_signed_context(folder):
+    """A TLS server context with a fresh certificate for 127.0.0.1."""
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", cert], check=True, capture_output=True)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    return context
 
 
 class ControlHandler(BaseHTTPRequestHandler):
@@ -294,17 +321,18 @@ class ControlServer(ThreadingHTTPServer):
 class DataPort:
     """The data server, which can be closed and opened again on the same port."""
 
-    def __init__(self, state):
+    def __init__(self, state, tls=None):
         self.state = state
+        self.tls = tls
         self.lock = threading.Lock()
-        self.server = DataServer(state, 0)
+        self.server = DataServer(state, 0, tls)
         self.port = self.server.server_address[1]
         serve(self.server)
 
     def set_open(self, open_):
         with self.lock:
             if open_ and self.server is None:
-                self.server = DataServer(self.state, self.port)
+                self.server = DataServer(self.state, self.port, self.tls)
                 serve(self.server)
             elif not open_ and self.server is not None:
                 self.server.shutdown()
@@ -341,6 +369,7 @@ def main():
     parser.add_argument("--port-file", help="also write the port line to this file")
     parser.add_argument("--demo", type=float, metavar="SECONDS",
                         help="add a message block every SECONDS seconds")
+    parser.add_argument("--tls", action="store_true", help="the data port speaks HTTPS")
     args = parser.parse_args()
 
     # Block the end signals before any thread starts, so only sigwait below sees them.
@@ -348,7 +377,8 @@ def main():
     signal.pthread_sigmask(signal.SIG_BLOCK, ends)
 
     state = State()
-    data = DataPort(state)
+    folder = tempfile.TemporaryDirectory(prefix="datasource-")
+    data = DataPort(state, self_signed_context(folder.name) if args.tls else None)
     control = ControlServer(state, data)
     serve(control)
 

@@ -87,8 +87,9 @@ DataSource::~DataSource() {
     }
 }
 
-void DataSource::start() {
+void DataSource::start(bool tls) {
     if (pid_ > 0) return;
+    tls_ = tls;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = fork();
@@ -101,7 +102,8 @@ void DataSource::start() {
         // The data source must not outlive a test process that dies.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(fds[1], STDOUT_FILENO);
-        execlp("python3", "python3", VELTRASK_DATASOURCE_SCRIPT, static_cast<char*>(nullptr));
+        execlp("python3", "python3", VELTRASK_DATASOURCE_SCRIPT, tls ? "--tls" : nullptr,
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     pid_ = pid;
@@ -220,7 +222,7 @@ std::string DataSource::authority() const {
 }
 
 std::string DataSource::url(const std::string& path) const {
-    return "http://" + authority() + path;
+    return (tls_ ? "https://" : "http://") + authority() + path;
 }
 
 }  // namespace testsupport

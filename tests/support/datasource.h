@@ -33,7 +33,8 @@ public:
     DataSource(const DataSource&) = delete;
     DataSource& operator=(const DataSource&) = delete;
 
-    void start();
+    // With `tls`, the data port speaks HTTPS with a certificate nobody signed.
+    void start(bool tls = false);
     void stop();
 
     void setBody(int status, const std::string& body);
@@ -52,7 +53,7 @@ public:
     int dataPort() const { return dataPort_; }
     // "127.0.0.1:<data port>"
     std::string authority() const;
-    // "http://127.0.0.1:<data port>" + path
+    // "http://127.0.0.1:<data port>" + path (https with TLS)
     std::string url(const std::string& path) const;
 
 private:
@@ -62,6 +63,7 @@ private:
     pid_t pid_ = -1;
     int dataPort_ = 0;
     int controlPort_ = 0;
+    bool tls_ = false;
 };
 
 }  // namespace testsupport

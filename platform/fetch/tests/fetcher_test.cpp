@@ -558,6 +558,18 @@ TEST_F(FetchTest, FollowsRedirectsHopByHop) {
     EXPECT_EQ(errors, 0);
 }
 
+TEST_F(FetchTest, ACertificateNobodySignedIsRefused) {
+    testsupport::DataSource secure;
+    secure.start(true);
+    secure.setBody(200, "secret");
+    fetch(secure.url("/feed"));
+    EXPECT_EQ(done, 0);
+    ASSERT_EQ(errors, 1);
+    EXPECT_EQ(failure.kind, FailureKind::TlsRefused);
+    EXPECT_FALSE(failure.detail.empty());
+    EXPECT_TRUE(secure.requests().empty());
+}
+
 TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
     testsupport::DataSource proxy;
     proxy.start();
@@ -580,6 +592,30 @@ TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
     EXPECT_EQ(proxy.requests().size(), 1u);
     ASSERT_EQ(source.requests().size(), 1u);
     EXPECT_EQ(source.requests()[0], request(target, source.authority()));
+}
+
+TEST_F(FetchTest, EachRedirectHopChoosesItsOwnProxy) {
+    testsupport::DataSource proxy;
+    proxy.start();
+    proxy.setBody(200, "via proxy");
+    testsupport::DataSource other;
+    other.start();
+    other.setBody(200, "direct");
+    env.set("http_proxy", ("http://" + proxy.authority()).c_str());
+    env.set("no_proxy", "localhost");
+    const std::string otherServer = "localhost:" + std::to_string(other.dataPort());
+    // The proxy answers for the source with a redirect to a host that is reached directly.
+    proxy.setRoute(source.url("/feed"), 302, "http://" + otherServer + "/next");
+
+    fetch(source.url("/feed?extpassword=pw"));
+    EXPECT_EQ(last, "direct");
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    EXPECT_EQ(proxy.requests()[0],
+              request(source.url("/feed?extpassword=pw"), source.authority()));
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.requests()[0], request("/next", otherServer));
+    EXPECT_TRUE(source.requests().empty());
+    EXPECT_EQ(errors, 0);
 }
 
 // One thread serves every fetch; destroying the fetcher between transfers ends it before
