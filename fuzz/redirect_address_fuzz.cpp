@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string location(reinterpret_cast<const char*>(data), size);
     const std::string secret = "SECRETQ";
-    const auto from = platform::splitAddress("http://base.example:81/dir/feed?extpassword=" + secret);
+    const auto from =
+        platform::splitAddress("http://base.example:81/dir/feed?extpassword=" + secret);
     if (!from) std::abort();
 
     const auto next = platform::redirectAddress(*from, location);

@@ -173,7 +173,8 @@ void setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings.limits.connect.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, timeLeft.count())));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max<long long>(1, timeLeft.count())));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &progress);
@@ -260,15 +261,21 @@ void HttpTransfer::performHops(TransferHandles& handles, SystemProxyChoice& syst
     }
     const auto deadline = Clock::now() + settings_.limits.total;
     for (int redirects = 0;; ++redirects) {
-        const auto next = performHop(handles, systemProxy, *address,
-                                     std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+        const auto next =
+            performHop(handles, systemProxy, *address,
+                       std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
         if (!next) return;
         if (redirects == settings_.limits.maxRedirects) {
-            failure_ = {FailureKind::BadRedirect, 0,
-                        "more than " + std::to_string(settings_.limits.maxRedirects) + " redirects"};
+            failure_ = {
+                FailureKind::BadRedirect, 0,
+                "more than " + std::to_string(settings_.limits.maxRedirects) + " redirects"};
             return;
         }
         address = splitAddress(*next);
+        if (!address) {
+            failure_ = {FailureKind::BadRedirect, 0, "a redirect to an unusable address"};
+            return;
+        }
     }
 }
 
@@ -333,8 +340,8 @@ std::optional<std::string> HttpTransfer::performHop(TransferHandles& handles,
         failure_ = {FailureKind::HttpStatus, status, progress.head.reason};
         return std::nullopt;
     }
-    const bool done = outcome.result == CURLE_OK ||
-                      (outcome.result == CURLE_WRITE_ERROR && progress.bodyRefused);
+    const bool done =
+        outcome.result == CURLE_OK || (outcome.result == CURLE_WRITE_ERROR && progress.bodyRefused);
     if (done && status >= 300) {
         if (!isRedirect(status) || progress.head.location.empty()) {
             failure_ = {FailureKind::BadRedirect, status,

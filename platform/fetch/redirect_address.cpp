@@ -31,9 +31,9 @@ Reference parseReference(std::string_view text) {
     text = text.substr(0, text.find('#'));
     const size_t colon = text.find(':');
     // A colon before any "/", "?" marks a scheme; "a/b:c" is a relative path.
-    if (colon != std::string_view::npos && colon > 0 &&
-        text.find_first_of("/?") > colon &&
-        std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeChar)) {
+    if (colon != std::string_view::npos && colon > 0 && text.find_first_of("/?") > colon &&
+        std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+                    isSchemeChar)) {
         ref.scheme = lowered(std::string(text.substr(0, colon)));
         text.remove_prefix(colon + 1);
     }
@@ -85,7 +85,7 @@ std::string merge(const std::string& basePath, const std::string& path) {
 }  // namespace
 
 std::variant<std::string, UnfollowableRedirect> redirectAddress(const RequestAddress& from,
-                                                               std::string_view location) {
+                                                                std::string_view location) {
     // Header values may come with spaces around them.
     while (!location.empty() && std::isspace(static_cast<unsigned char>(location.front())))
         location.remove_prefix(1);
@@ -120,7 +120,8 @@ std::variant<std::string, UnfollowableRedirect> redirectAddress(const RequestAdd
             path = basePath;
             query = ref.query ? ref.query : baseQuery;
         } else {
-            path = removeDotSegments(ref.path.front() == '/' ? ref.path : merge(basePath, ref.path));
+            path =
+                removeDotSegments(ref.path.front() == '/' ? ref.path : merge(basePath, ref.path));
             query = ref.query;
         }
     }

@@ -18,6 +18,6 @@ struct UnfollowableRedirect {
 // along only where the reference leaves path and query empty, so a query (the password) reaches
 // another host only where the Location itself names it. Only http and https are followed.
 std::variant<std::string, UnfollowableRedirect> redirectAddress(const RequestAddress& from,
-                                                               std::string_view location);
+                                                                std::string_view location);
 
 }  // namespace platform

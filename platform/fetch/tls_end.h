@@ -8,7 +8,7 @@ namespace platform {
 // body that ends only where the connection closes is whole only then, else the connection was
 // cut. The network library passes a missing close as a clean end.
 struct TlsEnd {
-    bool watched = false;      // the TLS library lets this be seen
+    bool watched = false;  // the TLS library lets this be seen
     bool closedProperly = false;
 };
 

@@ -388,8 +388,8 @@ TEST_F(FetchTest, EachFaultyAnswerFailsWithItsKindWithinItsLimitAndTheNextFetchW
          [](auto& l) { l.connect = milliseconds(3000); }, 0, Kind::NotFound},
         {"no path after the server", [](auto& s) { return s.authority() + "?extpassword=pw"; },
          [](auto&) {}, 0, Kind::NoAddress},
-        {"another scheme", [](auto& s) { return "ftp://" + s.authority() + "/feed"; },
-         [](auto&) {}, 0, Kind::NoAddress},
+        {"another scheme", [](auto& s) { return "ftp://" + s.authority() + "/feed"; }, [](auto&) {},
+         0, Kind::NoAddress},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,8 +454,8 @@ TEST_F(FetchTest, EndlessBodyEndsAtTheTimeLimitWithBoundedMemory) {
     fetcher->fetch();
     ASSERT_TRUE(waitIdle());
     const long long growth = statusBytes("VmHWM") - before;
-    std::cout << "  [figure] endless body for 3 s, cap " << (cap >> 20) << " MiB: peak memory growth "
-              << growth / 1024 << " KiB\n";
+    std::cout << "  [figure] endless body for 3 s, cap " << (cap >> 20)
+              << " MiB: peak memory growth " << growth / 1024 << " KiB\n";
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(done, 0);
 #if !defined(__SANITIZE_ADDRESS__)
@@ -540,7 +540,8 @@ TEST_F(FetchTest, FollowsRedirectsHopByHop) {
         const auto first = source.requests();
         ASSERT_GE(first.size(), 1u);
         EXPECT_EQ(first[0], request("/dir/feed?extpassword=pw", a));
-        const auto second = c.toOther ? other.requests() : std::vector(first.begin() + 1, first.end());
+        const auto second =
+            c.toOther ? other.requests() : std::vector(first.begin() + 1, first.end());
         ASSERT_EQ(second.size(), 1u);
         EXPECT_EQ(second[0], request(c.target, c.toOther ? o : a));
         EXPECT_EQ(source.requests().size(), c.toOther ? 1u : 2u);
@@ -610,8 +611,7 @@ TEST_F(FetchTest, EachRedirectHopChoosesItsOwnProxy) {
     fetch(source.url("/feed?extpassword=pw"));
     EXPECT_EQ(last, "direct");
     ASSERT_EQ(proxy.requests().size(), 1u);
-    EXPECT_EQ(proxy.requests()[0],
-              request(source.url("/feed?extpassword=pw"), source.authority()));
+    EXPECT_EQ(proxy.requests()[0], request(source.url("/feed?extpassword=pw"), source.authority()));
     ASSERT_EQ(other.requests().size(), 1u);
     EXPECT_EQ(other.requests()[0], request("/next", otherServer));
     EXPECT_TRUE(source.requests().empty());
