@@ -18,6 +18,7 @@ PERIOD = 1  # seconds between polls
 # A stalled or trickling transfer is dropped after 30 s; the next poll comes
 # within a period of that.
 RELEASE_SECONDS = 35
+HELD_AT_LEAST = 20
 
 # A fault's body differs in length from every text served, so that a fault
 # taken for a response would alert.
@@ -102,8 +103,9 @@ class FaultyAnswersTest(ProgramCase):
         def hangs(serve):
             """The transfer holds on until the fetcher's limit drops it."""
             def run():
-                before = self.request_count()
                 serve()
+                # Counted after the fault is set: the next request meets it.
+                before = self.request_count()
                 self.assertTrue(self.wait_requests(before + 1, timeout=PERIOD + 10))
                 held_from = time.monotonic()
                 # Only this transfer hangs: the next request gets the text.
@@ -112,6 +114,7 @@ class FaultyAnswersTest(ProgramCase):
                 released = time.monotonic() - held_from
                 print(f"  [figure] polling held for {released:.1f} s", flush=True)
                 self.assertLess(released, RELEASE_SECONDS + PERIOD)
+                self.assertGreater(released, HELD_AT_LEAST, "the fault did not hold the transfer")
                 self.polls_pass(2)
             return run
 
