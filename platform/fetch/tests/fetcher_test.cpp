@@ -503,6 +503,22 @@ TEST_F(FetchTest, AnswersThatEndProperlyAreDeliveredWhole) {
     EXPECT_EQ(errors, 0);
 }
 
+// The speed check weighs the average since the start: a transfer above the least speed runs on
+// past the check's start to its end.
+TEST_F(FetchTest, ATransferAboveTheLeastSpeedRunsOnPastTheCheck) {
+    fetcher->limits.slowAfter = milliseconds(300);
+    fetcher->limits.minBytesPerSecond = 10;  // the head alone is worth more than a second of it
+    const std::string body(20, 'x');
+    source.setBody(200, body);
+    source.setMode(Mode::Trickle, 50);
+    const auto start = Clock::now();
+    fetch(source.url("/feed"));
+    EXPECT_GT(msSince(start), 900);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(last, body);
+}
+
 // Each hop is a request of its own: its own target and Host, the query only where the
 // redirect names it; the redirect's own body is never delivered.
 TEST_F(FetchTest, FollowsRedirectsHopByHop) {
