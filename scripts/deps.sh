@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev
-  qt6-base-dev libcurl4-openssl-dev libsodium-dev libsecret-1-dev libcanberra-dev libcups2-dev
+  qt6-base-dev libcurl4-openssl-dev libssl-dev libsodium-dev libsecret-1-dev libcanberra-dev libcups2-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
   # the Debian package (scripts/package.sh): dpkg-shlibdeps and dpkg-buildflags, gzip for the
   # manual page and the changelog, and the checks of the package, its desktop entries, its

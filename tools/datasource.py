@@ -4,7 +4,7 @@
 It serves one UTF-8 text on a data port and is steered through a second,
 control port. Both listen on 127.0.0.1 only, on ports the system picks.
 
-    python3 tools/datasource.py [--port-file FILE] [--demo SECONDS]
+    python3 tools/datasource.py [--port-file FILE] [--demo SECONDS] [--tls]
 
 prints one line "data=<port> control=<port>" (and writes it to FILE).
 
@@ -17,15 +17,28 @@ Control port (HTTP, JSON bodies):
         trickle     {"interval_ms": N}  headers, then one body byte every N ms
         silent                      read the request, answer nothing, hold the socket
         endless     {"chunk": N}    no Content-Length, body bytes until the client leaves
-        claim       {"length": N}   state Content-Length N, send the whole body, close
-        reset                       read the request, then abort the connection (RST)
+        claim       {"length": N}   state Content-Length N (none without "length"), send the
+                                    whole body, close
+        reset       {"send": N}     read the request, send the head and N body bytes
+                                    (none without "send"), then abort the connection (RST)
+        chunked     {"chunk": N, "end": B}  HTTP/1.1 chunked coding, N bytes a chunk;
+                                    with "end": false the last chunk never comes
+        http09                      the body alone, no status line or headers, then close
+    POST /route     {"path": P, "status": 302, "location": L}  answer requests for path P
+                                    (the target before any "?") with this redirect, in
+                                    every mode; {"path": P} alone removes the route
+    POST /listen    {"open": false}  close the data port (connections are refused);
+                    {"open": true}   listen on the same port again
     GET  /requests  {"requests": [base64 of each raw request, oldest first]}
-    POST /reset     back to the start state; held connections are let go
+    POST /reset     back to the start state, the data port open; held connections are let go
     GET  /state     mode, status and body length
 
 Every request on the data port is recorded byte for byte up to its blank line,
 whatever its request line says, so the same server also stands in for a proxy:
 a request in absolute form is recorded and answered with the current body.
+
+--tls makes the data port speak HTTPS, with a certificate for 127.0.0.1 made at
+start and signed by nobody (so a client that verifies refuses it).
 
 --demo N starts with a welcome block and adds a time-stamped block every N
 seconds, so the program has something to alert on.
@@ -39,15 +52,19 @@ import os
 import signal
 import socket
 import socketserver
+import ssl
 import struct
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 SEPARATOR = "_____\r\n"
 MAX_REQUEST_BYTES = 64 * 1024
-MODES = ("normal", "close_early", "trickle", "silent", "endless", "reset", "claim")
+MODES = ("normal", "close_early", "trickle", "silent", "endless", "reset", "claim", "chunked",
+         "http09")
 
 
 class State:
@@ -64,6 +81,7 @@ class State:
         self.mode = "normal"
         self.params = {}
         self.requests = []
+        self.routes = {}
 
     def reset(self):
         with self.lock:
@@ -92,6 +110,17 @@ class State:
             self.mode = mode
             self.params = params
 
+    def set_route(self, path, status, location):
+        with self.lock:
+            if location is None:
+                self.routes.pop(path, None)
+            else:
+                self.routes[path] = (status, location)
+
+    def route_for(self, path):
+        with self.lock:
+            return self.routes.get(path)
+
     def record(self, raw):
         with self.lock:
             self.requests.append(raw)
@@ -101,16 +130,26 @@ class State:
             return self.status, self.body, self.mode, dict(self.params), self.release
 
 
-REASONS = {200: "OK", 404: "Not Found", 500: "Internal Server Error"}
+REASONS = {200: "OK", 301: "Moved Permanently", 302: "Found", 303: "See Other",
+           307: "Temporary Redirect", 308: "Permanent Redirect", 400: "Bad Request",
+           403: "Forbidden", 404: "Not Found", 500: "Internal Server Error",
+           503: "Service Unavailable"}
 
 
-def head(status, length):
-    lines = ["HTTP/1.0 %d %s" % (status, REASONS.get(status, "Status")),
+def head(status, length, extra=(), version="HTTP/1.0"):
+    lines = ["%s %d %s" % (version, status, REASONS.get(status, "Status")),
              "Content-Type: text/plain; charset=utf-8"]
     if length is not None:
         lines.append("Content-Length: %d" % length)
+    lines.extend(extra)
     lines.append("Connection: close")
-    return ("\r\n".join(lines) + "\r\n\r\n").encode("ascii")
+    return ("\r\n".join(lines) + "\r\n\r\n").encode("utf-8")
+
+
+def request_path(raw):
+    """The target of a request line, before any "?"."""
+    parts = raw.split(b"\r\n", 1)[0].split(b" ")
+    return parts[1].split(b"?", 1)[0].decode("utf-8", "replace") if len(parts) > 1 else ""
 
 
 class DataHandler(socketserver.BaseRequestHandler):
@@ -122,8 +161,12 @@ class DataHandler(socketserver.BaseRequestHandler):
         state.record(raw)
         status, body, mode, params, release = state.snapshot()
         sock = self.request
+        route = state.route_for(request_path(raw))
         try:
-            if mode == "normal":
+            if route:
+                moved = b"moved"
+                sock.sendall(head(route[0], len(moved), ["Location: " + route[1]]) + moved)
+            elif mode == "normal":
                 sock.sendall(head(status, len(body)) + body)
             elif mode == "close_early":
                 send = int(params.get("send", len(body) // 2))
@@ -137,7 +180,8 @@ class DataHandler(socketserver.BaseRequestHandler):
                         return
                     sock.sendall(body[i:i + 1])
             elif mode == "claim":
-                sock.sendall(head(status, int(params.get("length", 0))) + body)
+                length = params.get("length")
+                sock.sendall(head(status, None if length is None else int(length)) + body)
             elif mode == "silent":
                 release.wait()
             elif mode == "endless":
@@ -145,7 +189,19 @@ class DataHandler(socketserver.BaseRequestHandler):
                 sock.sendall(head(status, None))
                 while not release.is_set():
                     sock.sendall(chunk)
+            elif mode == "chunked":
+                size = max(1, int(params.get("chunk", 100)))
+                sock.sendall(head(status, None, ["Transfer-Encoding: chunked"], "HTTP/1.1"))
+                for i in range(0, len(body), size):
+                    piece = body[i:i + size]
+                    sock.sendall(b"%x\r\n" % len(piece) + piece + b"\r\n")
+                if params.get("end", True):
+                    sock.sendall(b"0\r\n\r\n")
+            elif mode == "http09":
+                sock.sendall(body)
             elif mode == "reset":
+                if "send" in params:
+                    sock.sendall(head(status, len(body)) + body[:int(params["send"])])
                 # Linger with a zero timeout makes close() send RST instead of FIN.
                 # Closed here: the server's own clean-up would send a FIN first.
                 sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -170,9 +226,30 @@ class DataServer(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, state):
-        super().__init__(("127.0.0.1", 0), DataHandler)
+    def __init__(self, state, port, tls=None):
+        super().__init__(("127.0.0.1", port), DataHandler)
         self.state = state
+        self.tls = tls
+
+    def finish_request(self, request, client_address):
+        # On the connection's own thread, so a slow handshake holds no other connection.
+        if self.tls:
+            try:
+                request = self.tls.wrap_socket(request, server_side=True)
+            except (OSError, ssl.SSLError):
+                return  # the client refused the certificate
+        super().finish_request(request, client_address)
+
+
+def self_signed_context(folder):
+    """A TLS server context with a fresh certificate for 127.0.0.1."""
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", cert], check=True, capture_output=True)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    return context
 
 
 class ControlHandler(BaseHTTPRequestHandler):
@@ -216,8 +293,13 @@ class ControlHandler(BaseHTTPRequestHandler):
             elif self.path == "/mode":
                 params = {k: v for k, v in req.items() if k != "mode"}
                 state.set_mode(req["mode"], params)
+            elif self.path == "/route":
+                state.set_route(req["path"], int(req.get("status", 302)), req.get("location"))
+            elif self.path == "/listen":
+                self.server.data_port.set_open(bool(req["open"]))
             elif self.path == "/reset":
                 state.reset()
+                self.server.data_port.set_open(True)
             else:
                 self.reply(404, {"error": "unknown path"})
                 return
@@ -230,9 +312,35 @@ class ControlHandler(BaseHTTPRequestHandler):
 class ControlServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, state):
+    def __init__(self, state, data_port):
         super().__init__(("127.0.0.1", 0), ControlHandler)
         self.state = state
+        self.data_port = data_port
+
+
+class DataPort:
+    """The data server, which can be closed and opened again on the same port."""
+
+    def __init__(self, state, tls=None):
+        self.state = state
+        self.tls = tls
+        self.lock = threading.Lock()
+        self.server = DataServer(state, 0, tls)
+        self.port = self.server.server_address[1]
+        serve(self.server)
+
+    def set_open(self, open_):
+        with self.lock:
+            if open_ and self.server is None:
+                self.server = DataServer(self.state, self.port, self.tls)
+                serve(self.server)
+            elif not open_ and self.server is not None:
+                self.server.shutdown()
+                self.server.server_close()
+                self.server = None
+
+    def close(self):
+        self.set_open(False)
 
 
 def demo_blocks(state, seconds, stop):
@@ -261,6 +369,7 @@ def main():
     parser.add_argument("--port-file", help="also write the port line to this file")
     parser.add_argument("--demo", type=float, metavar="SECONDS",
                         help="add a message block every SECONDS seconds")
+    parser.add_argument("--tls", action="store_true", help="the data port speaks HTTPS")
     args = parser.parse_args()
 
     # Block the end signals before any thread starts, so only sigwait below sees them.
@@ -268,9 +377,9 @@ def main():
     signal.pthread_sigmask(signal.SIG_BLOCK, ends)
 
     state = State()
-    data = DataServer(state)
-    control = ControlServer(state)
-    serve(data)
+    folder = tempfile.TemporaryDirectory(prefix="datasource-")
+    data = DataPort(state, self_signed_context(folder.name) if args.tls else None)
+    control = ControlServer(state, data)
     serve(control)
 
     stop = threading.Event()
@@ -278,7 +387,7 @@ def main():
         state.append_block("Welcome. New messages appear here every %g seconds." % args.demo)
         threading.Thread(target=demo_blocks, args=(state, args.demo, stop), daemon=True).start()
 
-    line = "data=%d control=%d" % (data.server_address[1], control.server_address[1])
+    line = "data=%d control=%d" % (data.port, control.server_address[1])
     if args.port_file:
         write_port_file(args.port_file, line)
     print(line, flush=True)
@@ -286,7 +395,7 @@ def main():
     signal.sigwait(ends)
     stop.set()
     state.release.set()
-    data.server_close()
+    data.close()
     control.server_close()
     return 0
 

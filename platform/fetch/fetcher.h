@@ -19,8 +19,9 @@ class HttpTransfer;
 // serves every later one, keeping the network library's handles between them.
 //
 // At most one transfer runs at a time; fetch() while one runs does nothing. When a
-// transfer ends, exactly one of onResponse (a body) or onFailure (everything else, with its
-// reason; may stay empty) is called here, and the transfer counts as
+// transfer ends, exactly one of onResponse (the body of a whole answer with a status below
+// 300, after any redirects) or onFailure (everything else, with its kind; may stay empty) is
+// called here, and the transfer counts as
 // running until that handler has returned, so no fetch starts while a response is handled.
 // Destroying the object abandons a running transfer without waiting for it; its outcome is
 // then never delivered. With no transfer running, it ends the thread and waits for that.

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/fetch/fetch_failure.h"
 #include "platform/fetch/fetch_limits.h"
 #include "platform/fetch/proxy_choice.h"
+#include "platform/fetch/request_address.h"
 #include "platform/fetch/system_proxy_choice.h"
 #include "platform/fetch/transfer_handles.h"
 
@@ -41,7 +44,8 @@ public:
     void abandon() { abandoned_.store(true); }
     bool abandoned() const { return abandoned_.load(); }
 
-    // At least one body byte arrived and no limit ended the transfer.
+    // An answer with a status below 300 and at least one body byte arrived whole, after at
+    // most the redirects the limits allow, and no limit ended the transfer.
     bool succeeded() const { return succeeded_; }
     // The body; of one longer than the body cap, its last part from a line start on.
     const std::string& response() const { return response_; }
@@ -52,6 +56,13 @@ public:
     const FetchFailure& failure() const { return failure_; }
 
 private:
+    void performHops(TransferHandles& handles, SystemProxyChoice& systemProxy);
+    // One request of the chain; returns the address a redirect leads to, else nothing (the
+    // outcome is then recorded).
+    std::optional<std::string> performHop(TransferHandles& handles, SystemProxyChoice& systemProxy,
+                                          const RequestAddress& address,
+                                          std::chrono::milliseconds timeLeft);
+
     const RequestSettings settings_;
     std::atomic<bool> abandoned_{false};
     std::string response_;

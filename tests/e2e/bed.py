@@ -357,3 +357,14 @@ class DataSource:
 
     def requests(self):
         return [base64.b64decode(r) for r in self._call("GET", "/requests")["requests"]]
+
+    def set_route(self, path, location=None, status=302):
+        """Answers requests for path with this redirect; without location, as before."""
+        payload = {"path": path, "status": status}
+        if location is not None:
+            payload["location"] = location
+        self._call("POST", "/route", payload)
+
+    def set_listening(self, open_):
+        """Closes the data port (connections are refused) or opens it again."""
+        self._call("POST", "/listen", {"open": open_})

@@ -69,6 +69,11 @@ const char* modeName(DataSource::Mode mode) {
             return "endless";
         case DataSource::Mode::Reset:
             return "reset";
+        case DataSource::Mode::Chunked:
+        case DataSource::Mode::ChunkedCut:
+            return "chunked";
+        case DataSource::Mode::Http09:
+            return "http09";
     }
     return "normal";
 }
@@ -82,8 +87,9 @@ DataSource::~DataSource() {
     }
 }
 
-void DataSource::start() {
+void DataSource::start(bool tls) {
     if (pid_ > 0) return;
+    tls_ = tls;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = fork();
@@ -96,7 +102,8 @@ void DataSource::start() {
         // The data source must not outlive a test process that dies.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(fds[1], STDOUT_FILENO);
-        execlp("python3", "python3", VELTRASK_DATASOURCE_SCRIPT, static_cast<char*>(nullptr));
+        execlp("python3", "python3", VELTRASK_DATASOURCE_SCRIPT, tls ? "--tls" : nullptr,
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     pid_ = pid;
@@ -177,9 +184,23 @@ void DataSource::setMode(Mode mode, int param) {
         if (mode == Mode::CloseEarly) request["send"] = param;
         if (mode == Mode::Claim) request["length"] = param;
         if (mode == Mode::Trickle) request["interval_ms"] = param;
-        if (mode == Mode::Endless) request["chunk"] = param;
+        if (mode == Mode::Endless || mode == Mode::Chunked || mode == Mode::ChunkedCut)
+            request["chunk"] = param;
+        if (mode == Mode::Reset) request["send"] = param;
     }
+    if (mode == Mode::ChunkedCut) request["end"] = false;
     control("POST", "/mode", toJson(request));
+}
+
+void DataSource::setRoute(const std::string& path, int status, const std::string& location) {
+    control("POST", "/route",
+            toJson({{"path", QString::fromStdString(path)},
+                    {"status", status},
+                    {"location", QString::fromStdString(location)}}));
+}
+
+void DataSource::setListening(bool open) {
+    control("POST", "/listen", toJson({{"open", open}}));
 }
 
 void DataSource::reset() {
@@ -201,7 +222,7 @@ std::string DataSource::authority() const {
 }
 
 std::string DataSource::url(const std::string& path) const {
-    return "http://" + authority() + path;
+    return (tls_ ? "https://" : "http://") + authority() + path;
 }
 
 }  // namespace testsupport

@@ -17,11 +17,15 @@ public:
     enum class Mode {
         Normal,      // status line, headers, the whole body
         CloseEarly,  // claims the whole length, sends `param` body bytes, closes
-        Claim,       // states a length of `param`, sends the whole body, closes
+        Claim,       // states a length of `param` (none without it), sends the whole body, closes
         Trickle,     // headers at once, then one body byte every `param` ms
         Silent,      // reads the request and never answers
         Endless,     // no length, `param`-byte chunks until the client goes away
-        Reset,       // reads the request, then aborts the connection (RST)
+        Reset,       // reads the request, sends the head and `param` body bytes (nothing
+                     // without `param`), then aborts the connection (RST)
+        Chunked,     // HTTP/1.1 chunked coding, `param` bytes a chunk
+        ChunkedCut,  // the same, closing where the last chunk should come
+        Http09,      // the body alone, without status line or headers
     };
 
     DataSource() = default;
@@ -29,13 +33,19 @@ public:
     DataSource(const DataSource&) = delete;
     DataSource& operator=(const DataSource&) = delete;
 
-    void start();
+    // With `tls`, the data port speaks HTTPS with a certificate nobody signed.
+    void start(bool tls = false);
     void stop();
 
     void setBody(int status, const std::string& body);
     void appendBlock(const std::string& text);
     void setMode(Mode mode, int param = -1);
-    // Back to the start state (empty 200 body, no records); held connections end.
+    // Answers requests for `path` (the target before any "?") with this redirect, in any mode.
+    void setRoute(const std::string& path, int status, const std::string& location);
+    // Closes the data port, so connections are refused, or listens on it again.
+    void setListening(bool open);
+    // Back to the start state (empty 200 body, no records or routes, the port open); held
+    // connections end.
     void reset();
     // Every request the data port received, raw, oldest first.
     std::vector<std::string> requests();
@@ -43,7 +53,7 @@ public:
     int dataPort() const { return dataPort_; }
     // "127.0.0.1:<data port>"
     std::string authority() const;
-    // "http://127.0.0.1:<data port>" + path
+    // "http://127.0.0.1:<data port>" + path (https with TLS)
     std::string url(const std::string& path) const;
 
 private:
@@ -53,6 +63,7 @@ private:
     pid_t pid_ = -1;
     int dataPort_ = 0;
     int controlPort_ = 0;
+    bool tls_ = false;
 };
 
 }  // namespace testsupport

@@ -119,7 +119,10 @@ protected:
             ++done;
             last = result;
         };
-        fetcher->onFailure = [this](Fetcher*, const FetchFailure&) { ++errors; };
+        fetcher->onFailure = [this](Fetcher*, const FetchFailure& why) {
+            ++errors;
+            failure = why;
+        };
     }
 
     // Waits, handling events, until the running transfer has been handled.
@@ -147,6 +150,7 @@ protected:
     int done = 0;
     int errors = 0;
     std::string last;
+    FetchFailure failure;
 };
 
 TEST_F(FetchTest, SendsExactlyTheRequestForEachAddressForm) {
@@ -226,33 +230,45 @@ TEST_F(FetchTest, ChangesDuringATransferAffectOnlyTheNextOne) {
     EXPECT_EQ(done, 2);
 }
 
-TEST_F(FetchTest, FailuresEndWithinTheirLimitSilentlyAndTheNextFetchWorks) {
+TEST_F(FetchTest, EachFaultyAnswerFailsWithItsKindWithinItsLimitAndTheNextFetchWorks) {
+    using Kind = FailureKind;
+    const std::string body = "0123456789";
     const struct Case {
         const char* name;
         std::function<std::string(testsupport::DataSource&)> prepare;  // gives the address
         std::function<void(FetchLimits&)> limit;
-        bool reachesServer;
+        std::size_t requests;  // reaching the server
+        Kind kind;
+        int status = 0;
+        std::string detailHas = {};
     } cases[] = {
         {"never answers",
          [](auto& s) {
              s.setMode(Mode::Silent);
              return s.url("/feed");
          },
-         [](auto& l) { l.stall = milliseconds(300); }, true},
+         [](auto& l) { l.stall = milliseconds(300); }, 1, Kind::NoAnswer, 0, "nothing received"},
         {"trickle slower than the stall limit",
          [](auto& s) {
              s.setBody(200, "abcdef");
              s.setMode(Mode::Trickle, 1000);
              return s.url("/feed");
          },
-         [](auto& l) { l.stall = milliseconds(300); }, true},
+         [](auto& l) { l.stall = milliseconds(300); }, 1, Kind::NoAnswer, 0, "nothing received"},
+        {"trickle below the least speed",
+         [](auto& s) {
+             s.setBody(200, std::string(400, 'x'));
+             s.setMode(Mode::Trickle, 20);
+             return s.url("/feed");
+         },
+         [](auto& l) { l.slowAfter = milliseconds(800); }, 1, Kind::NoAnswer, 0, "a second"},
         {"trickle longer than the total limit",
          [](auto& s) {
              s.setBody(200, std::string(200, 'x'));
              s.setMode(Mode::Trickle, 50);
              return s.url("/feed");
          },
-         [](auto& l) { l.total = milliseconds(800); }, true},
+         [](auto& l) { l.total = milliseconds(800); }, 1, Kind::NoAnswer, 0, "not done within"},
         {"endless body",
          [](auto& s) {
              s.setMode(Mode::Endless);
@@ -262,51 +278,145 @@ TEST_F(FetchTest, FailuresEndWithinTheirLimitSilentlyAndTheNextFetchWorks) {
              l.maxBody = std::size_t{1} << 20;
              l.total = milliseconds(800);
          },
-         true},
+         1, Kind::NoAnswer},
         {"reset before any byte",
          [](auto& s) {
              s.setBody(200, "never sent");
              s.setMode(Mode::Reset);
              return s.url("/feed");
          },
-         [](auto&) {}, true},
+         [](auto&) {}, 1, Kind::CutShort},
+        {"reset in the body",
+         [&](auto& s) {
+             s.setBody(200, body);
+             s.setMode(Mode::Reset, 4);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::CutShort},
+        {"closed before the stated length",
+         [&](auto& s) {
+             s.setBody(200, body);
+             s.setMode(Mode::CloseEarly, 4);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::CutShort},
+        {"stated length larger than the body",
+         [&](auto& s) {
+             s.setBody(200, body);
+             s.setMode(Mode::Claim, 4000);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::CutShort},
+        {"chunked body without its last chunk",
+         [&](auto& s) {
+             s.setBody(200, body);
+             s.setMode(Mode::ChunkedCut, 3);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::CutShort},
+        {"404 with a body",
+         [](auto& s) {
+             s.setBody(404, "not here");
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::HttpStatus, 404, "Not Found"},
+        {"500 with a body",
+         [](auto& s) {
+             s.setBody(500, "server error text");
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::HttpStatus, 500, "Internal Server Error"},
+        {"503 cut short",
+         [&](auto& s) {
+             s.setBody(503, body);
+             s.setMode(Mode::CloseEarly, 2);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::HttpStatus, 503, "Service Unavailable"},
+        {"redirect to a file",
+         [](auto& s) {
+             s.setBody(200, "text");
+             s.setRoute("/feed", 302, "file:///etc/passwd");
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::BadRedirect, 302, "file"},
+        {"redirect to ftp",
+         [](auto& s) {
+             s.setBody(200, "text");
+             s.setRoute("/feed", 301, "ftp://" + s.authority() + "/feed");
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::BadRedirect, 301, "ftp"},
+        {"a sixth redirect",
+         [](auto& s) {
+             s.setBody(200, "text");
+             s.setRoute("/loop", 302, "/loop");
+             return s.url("/loop?extpassword=pw");
+         },
+         [](auto&) {}, 6, Kind::BadRedirect, 0, "more than 5"},
+        {"HTTP/0.9 answer",
+         [&](auto& s) {
+             s.setBody(200, body);
+             s.setMode(Mode::Http09);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::NotHttp},
         {"empty body",
          [](auto& s) {
              s.setBody(200, "");
              return s.url("/feed");
          },
-         [](auto&) {}, true},
+         [](auto&) {}, 1, Kind::EmptyBody},
+        {"stated length of zero",
+         [&](auto& s) {
+             s.setBody(200, body);
+             s.setMode(Mode::Claim, 0);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 1, Kind::EmptyBody},
         {"connection refused",
          [](auto&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/feed"; },
-         [](auto&) {}, false},
+         [](auto&) {}, 0, Kind::Refused},
+        {"data port closed",
+         [](auto& s) {
+             s.setListening(false);
+             return s.url("/feed");
+         },
+         [](auto&) {}, 0, Kind::Refused},
         {"name that does not resolve",
          [](auto&) { return std::string("http://no-such-host.invalid/feed"); },
-         [](auto& l) { l.connect = milliseconds(3000); }, false},
+         [](auto& l) { l.connect = milliseconds(3000); }, 0, Kind::NotFound},
         {"no path after the server", [](auto& s) { return s.authority() + "?extpassword=pw"; },
-         [](auto&) {}, false},
+         [](auto&) {}, 0, Kind::NoAddress},
         {"another scheme", [](auto& s) { return "ftp://" + s.authority() + "/feed"; }, [](auto&) {},
-         false},
+         0, Kind::NoAddress},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         source.reset();
         done = errors = 0;
+        failure = FetchFailure{};
         fetcher->limits = testLimits();
         c.limit(fetcher->limits);
-        const auto governing =
-            std::min({fetcher->limits.stall, fetcher->limits.total, fetcher->limits.connect});
+        const auto governing = std::min({fetcher->limits.stall, fetcher->limits.total,
+                                         fetcher->limits.connect, fetcher->limits.slowAfter});
         fetcher->address = c.prepare(source);
 
         const auto start = Clock::now();
         fetcher->fetch();
         ASSERT_TRUE(waitIdle());
         const auto elapsed = msSince(start);
-        std::cout << "  [figure] " << c.name << ": failed after " << elapsed << " ms\n";
+        std::cout << "  [figure] " << c.name << ": failed after " << elapsed << " ms ("
+                  << failure.detail << ")\n";
         EXPECT_EQ(done, 0);
         EXPECT_EQ(errors, 1);
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(failure.httpStatus, c.status);
+        EXPECT_FALSE(failure.detail.empty());
+        EXPECT_NE(failure.detail.find(c.detailHas), std::string::npos) << failure.detail;
         // The limit that applies ended it, not a larger one behind it.
         EXPECT_LT(elapsed, governing.count() + 5000);
-        EXPECT_EQ(source.requests().size(), c.reachesServer ? 1u : 0u);
+        EXPECT_EQ(source.requests().size(), c.requests);
 
         source.reset();
         source.setBody(200, "fine");
@@ -344,8 +454,8 @@ TEST_F(FetchTest, EndlessBodyEndsAtTheTimeLimitWithBoundedMemory) {
     fetcher->fetch();
     ASSERT_TRUE(waitIdle());
     const long long growth = statusBytes("VmHWM") - before;
-    std::cout << "  [figure] endless body for 3 s, cap " << (cap >> 20) << " MiB: peak memory growth "
-              << growth / 1024 << " KiB\n";
+    std::cout << "  [figure] endless body for 3 s, cap " << (cap >> 20)
+              << " MiB: peak memory growth " << growth / 1024 << " KiB\n";
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(done, 0);
 #if !defined(__SANITIZE_ADDRESS__)
@@ -356,54 +466,125 @@ TEST_F(FetchTest, EndlessBodyEndsAtTheTimeLimitWithBoundedMemory) {
 #endif
 }
 
-TEST_F(FetchTest, ConnectionClosedEarlyDeliversTheBytesReceived) {
-    source.setBody(200, "0123456789");
-    source.setMode(Mode::CloseEarly, 4);
-    fetch(source.url("/feed"));
-    EXPECT_EQ(done, 1);
-    EXPECT_EQ(errors, 0);
-    EXPECT_EQ(last, "0123");
-}
-
-// The body is what arrives until the server closes: a stated length that is
-// shorter (zero included) cuts nothing off and fails nothing.
-TEST_F(FetchTest, ReadsToTheEndOfTheConnectionWhateverLengthIsStated) {
-    for (int stated : {0, 4}) {
-        SCOPED_TRACE(stated);
-        source.setBody(200, "0123456789");
-        source.setMode(Mode::Claim, stated);
-        const int before = done;
-        fetch(source.url("/feed"));
-        EXPECT_EQ(done, before + 1);
-        EXPECT_EQ(last, "0123456789");
-    }
-    EXPECT_EQ(errors, 0);
-}
-
-TEST_F(FetchTest, DeliversAnyBodyWholeWhateverTheStatus) {
+// An answer that ends where it says it ends is a response, however its end is marked.
+TEST_F(FetchTest, AnswersThatEndProperlyAreDeliveredWhole) {
     std::string history;
     for (int i = 0; history.size() < 300000; ++i)
         history += (i ? "_____\r\n" : "") + std::string("Μήνυμα ") + std::to_string(i) +
                    ": something happened\r\n";
+    const std::string body = "0123456789";
     const struct {
-        int status;
+        const char* name;
         std::string body;
+        std::function<void(testsupport::DataSource&)> mode;
+        std::string delivered;
     } cases[] = {
-        {404, "not here"},
-        {500, "server error text"},
-        {200, std::string(1026, 'b')},
-        {200, history},
+        {"stated length", body, [](auto&) {}, body},
+        {"no stated length, then a clean close", body, [](auto& s) { s.setMode(Mode::Claim); },
+         body},
+        {"stated length shorter than what is sent", body,
+         [](auto& s) { s.setMode(Mode::Claim, 4); }, "0123"},
+        {"chunked", history, [](auto& s) { s.setMode(Mode::Chunked, 7000); }, history},
+        {"one byte a chunk", body, [](auto& s) { s.setMode(Mode::Chunked, 1); }, body},
+        {"longer than one read", std::string(1026, 'b'), [](auto&) {}, std::string(1026, 'b')},
+        {"a long history", history, [](auto&) {}, history},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.status) + " with " + std::to_string(c.body.size()) +
-                     " bytes");
-        source.setBody(c.status, c.body);
+        SCOPED_TRACE(c.name);
+        source.reset();
+        source.setBody(200, c.body);
+        c.mode(source);
         const int before = done;
         fetch(source.url("/feed"));
         EXPECT_EQ(done, before + 1);
-        EXPECT_EQ(last, c.body);
+        EXPECT_EQ(last, c.delivered);
+        EXPECT_EQ(fetcher->fullLength(), c.delivered.size());
     }
     EXPECT_EQ(errors, 0);
+}
+
+// The speed check weighs the average since the start: a transfer above the least speed runs on
+// past the check's start to its end.
+TEST_F(FetchTest, ATransferAboveTheLeastSpeedRunsOnPastTheCheck) {
+    fetcher->limits.slowAfter = milliseconds(300);
+    fetcher->limits.minBytesPerSecond = 10;  // the head alone is worth more than a second of it
+    const std::string body(20, 'x');
+    source.setBody(200, body);
+    source.setMode(Mode::Trickle, 50);
+    const auto start = Clock::now();
+    fetch(source.url("/feed"));
+    EXPECT_GT(msSince(start), 900);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(last, body);
+}
+
+// Each hop is a request of its own: its own target and Host, the query only where the
+// redirect names it; the redirect's own body is never delivered.
+TEST_F(FetchTest, FollowsRedirectsHopByHop) {
+    testsupport::DataSource other;
+    other.start();
+    other.setBody(200, "elsewhere");
+    source.setBody(200, "here");
+    const std::string o = other.authority();
+    const std::string a = source.authority();
+    const struct {
+        int status;
+        std::string location;
+        bool toOther;
+        std::string target;
+    } cases[] = {
+        {302, "/moved", false, "/moved"},
+        {301, "moved?extpassword=new", false, "/dir/moved?extpassword=new"},
+        {303, "../up/./there", false, "/up/there"},
+        {307, "/dir/../moved?x=1", false, "/moved?x=1"},
+        {308, "http://" + o + "/next", true, "/next"},
+        {302, "HTTP://" + o + "/next?extpassword=pw#top", true, "/next?extpassword=pw"},
+        {302, "//" + o, true, "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        source.reset();
+        other.reset();
+        source.setBody(200, "here");
+        other.setBody(200, "elsewhere");
+        source.setRoute("/dir/feed", c.status, c.location);
+        const int before = done;
+        fetch(source.url("/dir/feed?extpassword=pw"));
+        EXPECT_EQ(done, before + 1);
+        EXPECT_EQ(last, c.toOther ? "elsewhere" : "here");
+        const auto first = source.requests();
+        ASSERT_GE(first.size(), 1u);
+        EXPECT_EQ(first[0], request("/dir/feed?extpassword=pw", a));
+        const auto second =
+            c.toOther ? other.requests() : std::vector(first.begin() + 1, first.end());
+        ASSERT_EQ(second.size(), 1u);
+        EXPECT_EQ(second[0], request(c.target, c.toOther ? o : a));
+        EXPECT_EQ(source.requests().size(), c.toOther ? 1u : 2u);
+    }
+    EXPECT_EQ(errors, 0);
+
+    // Five redirects are followed.
+    source.reset();
+    source.setBody(200, "at the end");
+    for (int i = 1; i <= 5; ++i)
+        source.setRoute("/r" + std::to_string(i), 302, "/r" + std::to_string(i + 1));
+    fetch(source.url("/r1"));
+    EXPECT_EQ(last, "at the end");
+    EXPECT_EQ(source.requests().size(), 6u);
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(FetchTest, ACertificateNobodySignedIsRefused) {
+    testsupport::DataSource secure;
+    secure.start(true);
+    secure.setBody(200, "secret");
+    fetch(secure.url("/feed"));
+    EXPECT_EQ(done, 0);
+    ASSERT_EQ(errors, 1);
+    EXPECT_EQ(failure.kind, FailureKind::TlsRefused);
+    EXPECT_FALSE(failure.detail.empty());
+    EXPECT_TRUE(secure.requests().empty());
 }
 
 TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
@@ -428,6 +609,29 @@ TEST_F(FetchTest, GoesThroughTheProxyTheEnvironmentNames) {
     EXPECT_EQ(proxy.requests().size(), 1u);
     ASSERT_EQ(source.requests().size(), 1u);
     EXPECT_EQ(source.requests()[0], request(target, source.authority()));
+}
+
+TEST_F(FetchTest, EachRedirectHopChoosesItsOwnProxy) {
+    testsupport::DataSource proxy;
+    proxy.start();
+    proxy.setBody(200, "via proxy");
+    testsupport::DataSource other;
+    other.start();
+    other.setBody(200, "direct");
+    env.set("http_proxy", ("http://" + proxy.authority()).c_str());
+    env.set("no_proxy", "localhost");
+    const std::string otherServer = "localhost:" + std::to_string(other.dataPort());
+    // The proxy answers for the source with a redirect to a host that is reached directly.
+    proxy.setRoute(source.url("/feed"), 302, "http://" + otherServer + "/next");
+
+    fetch(source.url("/feed?extpassword=pw"));
+    EXPECT_EQ(last, "direct");
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    EXPECT_EQ(proxy.requests()[0], request(source.url("/feed?extpassword=pw"), source.authority()));
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.requests()[0], request("/next", otherServer));
+    EXPECT_TRUE(source.requests().empty());
+    EXPECT_EQ(errors, 0);
 }
 
 // One thread serves every fetch; destroying the fetcher between transfers ends it before
