@@ -194,14 +194,17 @@ void MainWindow::visitListTextFromEnd(const TextVisitor& visit) {
     messageList_->messagesBox()->visitPartsFromEnd(visit);
 }
 
-void MainWindow::showNewestBlock(int lineCount) {
-    views::putLastLinesOnTop(messageList_->messagesBox(), lineCount, alertTextBox_);
+void MainWindow::showNewestBlocks(const std::vector<ListLines>& blocks) {
+    for (const ListLines& block : blocks) {
+        views::putLastLinesOnTop(messageList_->messagesBox(), block.count, alertTextBox_, block.after);
+    }
     // Whatever was scrolled to before, the newest block's first line shows.
     alertTextBox_->scrollToTop();
     // Only a Wayland session posts a desktop notice with the block's first lines.
     if (desktopNotice_) {
+        const int newestLines = blocks.empty() ? 0 : blocks.back().count;
         newestBlockNotice_ =
-            noticeBody(lineCount, [this](int i) { return alertTextBox_->lineBytes(i); });
+            noticeBody(newestLines, [this](int i) { return alertTextBox_->lineBytes(i); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace notify {
 
@@ -32,10 +33,17 @@ public:
     // last part back, until `visit` returns false; each part holds whole
     // lines, broken by LF.
     virtual void visitListTextFromEnd(const TextVisitor& visit) = 0;
-    // Puts the list's last `lineCount` lines, the newest block, above the
-    // alert text box's text, broken into the rows the list shows, and brings
-    // the box's top into view.
-    virtual void showNewestBlock(int lineCount) = 0;
+    // Lines of the message list counted back from its end: the `count`
+    // lines before its last `after` lines.
+    struct ListLines {
+        int count = 0;
+        int after = 0;
+        bool operator==(const ListLines&) const = default;
+    };
+    // Puts each run of the list's lines above the alert text box's text, in
+    // the order given, so that the last one given ends on top; each is broken
+    // into the rows the list shows. Then brings the box's top into view.
+    virtual void showNewestBlocks(const std::vector<ListLines>& blocks) = 0;
     // The alert text box on its alert background.
     virtual void highlight() = 0;
     // Restores, shows and activates the main window.

@@ -50,28 +50,39 @@ void Notifier::onResponse(std::string& response, std::uint64_t fullLength) {
     // whole length decides, also when only the last part was kept.
     view_.clearHighlight();
     if (!changes_.takeLength(fullLength)) return;
-    alert(std::move(response));
+    // A response that only adds to the previous one brings every block after
+    // its bytes; any other shows its last block. Conversion keeps the lines
+    // and separators of the response, so its blocks are the list's.
+    const std::optional<std::size_t> grownFrom = previous_.takeGrownFrom(response, fullLength);
+    const int newBlocks = grownFrom ? blocksAddedAfter(response, *grownFrom) : 1;
+    alert(std::move(response), newBlocks);
 }
 
-void Notifier::alert(std::string response) {
+void Notifier::alert(std::string response, int newBlocks) {
     view_.beep();
     view_.playSound();
 
-    // A text that is not UTF-8 empties the list, and nothing is copied. The
-    // list may convert and take a large text in the background; the steps
-    // after it wait.
+    // The list may convert and take a large text in the background; the
+    // steps after it wait.
     view_.showListText(
-        std::move(response),
-        [](std::string text) { return convertFromUtf8(text).value_or(std::string()); },
-        [this, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.lock()) showNewestBlock();
+        std::move(response), [](std::string text) { return convertFromUtf8(text); },
+        [this, newBlocks, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.lock()) showNewestBlocks(newBlocks);
         });
 }
 
-void Notifier::showNewestBlock() {
-    // The newest block, as the list displays it, goes on top in its own order.
-    view_.showNewestBlock(
-        newestBlockLineCount([this](const auto& visit) { view_.visitListTextFromEnd(visit); }));
+void Notifier::showNewestBlocks(int newBlocks) {
+    // Each block, as the list displays it, goes on top in its own order, the
+    // oldest first: as if each had come in an alert of its own.
+    const std::vector<int> counts = newestBlockLineCounts(
+        [this](const auto& visit) { view_.visitListTextFromEnd(visit); }, newBlocks);
+    std::vector<AlertView::ListLines> blocks(counts.size());
+    int after = 0;  // the newer blocks' lines and the separator line below each
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        blocks[counts.size() - 1 - i] = {counts[i], after};
+        after += counts[i] + 1;
+    }
+    view_.showNewestBlocks(blocks);
 
     view_.highlight();
     view_.showWindow();

@@ -110,9 +110,9 @@ void insertBoxTextAtTop(TextView* box, const std::string& text) {
     box->insertAtTop(LineText::fromText(text));
 }
 
-void putLastLinesOnTop(TextView* from, int count, TextView* to) {
+void putLastLinesOnTop(TextView* from, int count, TextView* to, int skipped) {
     from->settleWidth();
-    to->insertAtTop(from->lastLines(count), from->textWidth());
+    to->insertAtTop(from->lastLines(count, skipped), from->textWidth());
 }
 
 void setBoxText(TextView* box, std::string text) {

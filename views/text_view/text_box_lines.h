@@ -48,10 +48,10 @@ int backgroundTextsUnfinished();
 // Puts the lines of `text` above the box's text.
 void insertBoxTextAtTop(TextView* box, const std::string& text);
 
-// Puts the last `count` lines of `from` above the text of `to`, each row
-// `from` wraps them into showing as a line of its own (see
-// TextView::insertAtTop). The cost follows the number of lines, not their
-// bytes: a large block shares the bytes `from` holds.
-void putLastLinesOnTop(TextView* from, int count, TextView* to);
+// Puts the `count` lines of `from` before its last `skipped` ones above the
+// text of `to`, each row `from` wraps them into showing as a line of its own
+// (see TextView::insertAtTop). The cost follows the number of lines, not
+// their bytes: a large block shares the bytes `from` holds.
+void putLastLinesOnTop(TextView* from, int count, TextView* to, int skipped = 0);
 
 }  // namespace views
