@@ -187,7 +187,7 @@ void MainWindow::playSound() {
 void MainWindow::showListText(std::string response, ListTextConversion convert,
                               std::function<void()> shown) {
     views::setBoxTextInBackground(messageList_->messagesBox(), std::move(response),
-                                  std::move(shown), convert);
+                                  std::move(shown), std::move(convert));
 }
 
 void MainWindow::visitListTextFromEnd(const TextVisitor& visit) {

@@ -1,7 +1,6 @@
-// CPU time of what a changed response costs before the list takes it: the
-// conversion from UTF-8 (on the preparing thread for large texts) and the
-// hash that tells what a grown response added (on the user-interface
-// thread), for histories of 1 MiB to 64 MiB. range(1): 0 = well-formed,
+// CPU time of what a changed response costs before the list takes it, both
+// on the preparing thread for large texts: the conversion from UTF-8 and the
+// hash that tells what a grown response added, for histories of 1 MiB to 64 MiB. range(1): 0 = well-formed,
 // mostly ASCII with Greek; 1 = the same with a Latin-1 byte in every
 // message; 2 = all Greek. Figures only: nothing here fails on speed.
 #include <benchmark/benchmark.h>
@@ -54,10 +53,10 @@ void BM_GrownFrom(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         notify::PreviousResponse previous;
-        previous.takeGrownFrom(before, before.size());
+        previous.take(before.size(), before.size())(before);
+        const notify::PreviousResponse::Check check = previous.take(grown.size(), grown.size());
         state.ResumeTiming();
-        const auto from = previous.takeGrownFrom(grown, grown.size());
-        benchmark::DoNotOptimize(notify::blocksAddedAfter(grown, from.value_or(0)));
+        benchmark::DoNotOptimize(notify::blocksAddedAfter(grown, check(grown).value_or(0)));
     }
     setFigures(state, grown.size());
 }

@@ -21,7 +21,7 @@ public:
     // Plays the notification sound the settings name at this moment.
     virtual void playSound() = 0;
     // Turns a response into the list's text; may run on any thread.
-    using ListTextConversion = std::string (*)(std::string response);
+    using ListTextConversion = std::function<std::string(std::string response)>;
     // Replaces the message list's whole text with `response` made into text
     // by `convert`; `shown` runs once the list holds it, which for a large
     // text may be after this returns (it is then converted and prepared away

@@ -50,24 +50,30 @@ void Notifier::onResponse(std::string& response, std::uint64_t fullLength) {
     // whole length decides, also when only the last part was kept.
     view_.clearHighlight();
     if (!changes_.takeLength(fullLength)) return;
-    // A response that only adds to the previous one brings every block after
-    // its bytes; any other shows its last block. Conversion keeps the lines
-    // and separators of the response, so its blocks are the list's.
-    const std::optional<std::size_t> grownFrom = previous_.takeGrownFrom(response, fullLength);
-    const int newBlocks = grownFrom ? blocksAddedAfter(response, *grownFrom) : 1;
-    alert(std::move(response), newBlocks);
+    PreviousResponse::Check grownFrom = previous_.take(response.size(), fullLength);
+    alert(std::move(response), std::move(grownFrom));
 }
 
-void Notifier::alert(std::string response, int newBlocks) {
+void Notifier::alert(std::string response, PreviousResponse::Check grownFrom) {
     view_.beep();
     view_.playSound();
 
-    // The list may convert and take a large text in the background; the
-    // steps after it wait.
+    // The list may convert and take a large text in the background, where
+    // the response is also hashed; the steps after it wait. A response that
+    // only adds to the previous one brings every block after its bytes; any
+    // other shows its last block. Conversion keeps the lines and separators
+    // of the response, so its blocks are the list's.
+    auto newBlocks = std::make_shared<int>(1);  // read once the list holds the text
     view_.showListText(
-        std::move(response), [](std::string text) { return convertFromUtf8(text); },
+        std::move(response),
+        [grownFrom = std::move(grownFrom), newBlocks](std::string text) {
+            if (const std::optional<std::size_t> from = grownFrom(text)) {
+                *newBlocks = blocksAddedAfter(text, *from);
+            }
+            return convertFromUtf8(text);
+        },
         [this, newBlocks, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.lock()) showNewestBlocks(newBlocks);
+            if (alive.lock()) showNewestBlocks(*newBlocks);
         });
 }
 

@@ -47,7 +47,7 @@ public:
     void onResponse(std::string& response, std::uint64_t fullLength);
 
 private:
-    void alert(std::string response, int newBlocks);
+    void alert(std::string response, PreviousResponse::Check grownFrom);
     // The steps after the list holds the new text: its last `newBlocks`
     // blocks go on top.
     void showNewestBlocks(int newBlocks);

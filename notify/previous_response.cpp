@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <memory>
 #include <utility>
 
 namespace notify {
@@ -14,6 +15,13 @@ void add(State& state, std::string_view bytes) {
                               bytes.size());
 }
 
+template <typename Hash>
+Hash finish(State& state) {
+    Hash hash;
+    crypto_generichash_final(&state, hash.data(), hash.size());
+    return hash;
+}
+
 }  // namespace
 
 PreviousResponse::PreviousResponse() {
@@ -22,31 +30,40 @@ PreviousResponse::PreviousResponse() {
     [[maybe_unused]] static const bool ready = sodium_init() >= 0;
 }
 
-std::optional<std::size_t> PreviousResponse::takeGrownFrom(std::string_view response,
-                                                           std::uint64_t fullLength) {
-    const std::optional<Hash> before = std::exchange(hash_, std::nullopt);
-    const std::size_t beforeLength = std::exchange(length_, response.size());
-    if (fullLength != response.size()) return std::nullopt;
+PreviousResponse::Check PreviousResponse::take(std::size_t keptLength, std::uint64_t fullLength) {
+    // A check never run leaves its promise broken: the next one then
+    // compares with nothing.
+    auto hashMade = std::make_shared<std::promise<std::optional<Hash>>>();
+    std::shared_future<std::optional<Hash>> before = std::exchange(hash_, hashMade->get_future().share());
+    const std::size_t beforeLength = std::exchange(length_, keptLength);
+    const bool whole = fullLength == keptLength;
 
-    // The hash of the bytes the previous response had, then of the whole.
-    State state;
-    crypto_generichash_init(&state, nullptr, 0, Hash().size());
-    std::optional<std::size_t> grownFrom;
-    const bool longer = before && beforeLength < response.size();
-    if (longer) {
-        add(state, response.substr(0, beforeLength));
-        State prefix = state;
-        Hash prefixHash;
-        crypto_generichash_final(&prefix, prefixHash.data(), prefixHash.size());
-        if (prefixHash == *before) grownFrom = beforeLength;
-        add(state, response.substr(beforeLength));
-    } else {
-        add(state, response);
-    }
-    Hash whole;
-    crypto_generichash_final(&state, whole.data(), whole.size());
-    hash_ = whole;
-    return grownFrom;
+    return [hashMade, before, beforeLength, whole](std::string_view response) -> std::optional<std::size_t> {
+        if (!whole) {
+            hashMade->set_value(std::nullopt);
+            return std::nullopt;
+        }
+        // The hash of the bytes the previous response had, then of the whole.
+        State state;
+        crypto_generichash_init(&state, nullptr, 0, Hash().size());
+        const bool longer = before.valid() && beforeLength < response.size();
+        std::optional<Hash> prefixHash;
+        if (longer) {
+            add(state, response.substr(0, beforeLength));
+            State prefix = state;
+            prefixHash = finish<Hash>(prefix);
+            add(state, response.substr(beforeLength));
+        } else {
+            add(state, response);
+        }
+        hashMade->set_value(finish<Hash>(state));
+        if (!prefixHash) return std::nullopt;
+        try {
+            return before.get() == prefixHash ? std::optional(beforeLength) : std::nullopt;
+        } catch (const std::future_error&) {
+            return std::nullopt;  // the check before was never run
+        }
+    };
 }
 
 }  // namespace notify

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string_view>
 
@@ -15,16 +17,23 @@ class PreviousResponse {
 public:
     PreviousResponse();
 
-    // Takes `response`, of `fullLength` bytes of which it may be only the
-    // last part, as the previous response. Returns the length of the one
-    // before when `response` begins with all its bytes; nullopt when it does
-    // not, when there was none, or when either was not kept whole. One pass
-    // over the bytes.
-    std::optional<std::size_t> takeGrownFrom(std::string_view response, std::uint64_t fullLength);
+    // Looks at a response's bytes; returns the length of the response before
+    // it when they begin with all of that one's bytes, else nullopt.
+    using Check = std::function<std::optional<std::size_t>(std::string_view response)>;
+
+    // Takes a changed response of `fullLength` bytes, of which the last
+    // `keptLength` were kept, as the previous one. The check it returns is
+    // run once, on any thread, with the kept bytes: it hashes them in one
+    // pass and answers nullopt also when there was no response before, or
+    // when either was not kept whole. Checks may run side by side: each
+    // waits for the hash of the response before its own.
+    Check take(std::size_t keptLength, std::uint64_t fullLength);
 
 private:
     using Hash = std::array<unsigned char, 32>;
-    std::optional<Hash> hash_;  // none unless the previous response was kept whole
+    // The previous response's hash once made; nullopt when it was not kept
+    // whole. Not valid before the first response.
+    std::shared_future<std::optional<Hash>> hash_;
     std::size_t length_ = 0;
 };
 
