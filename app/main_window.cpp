@@ -195,9 +195,10 @@ void MainWindow::visitListTextFromEnd(const TextVisitor& visit) {
 }
 
 void MainWindow::showNewestBlocks(const std::vector<ListLines>& blocks) {
-    for (const ListLines& block : blocks) {
-        views::putLastLinesOnTop(messageList_->messagesBox(), block.count, alertTextBox_, block.after);
-    }
+    std::vector<views::LinesFromEnd> runs;
+    runs.reserve(blocks.size());
+    for (const ListLines& block : blocks) runs.push_back({block.count, block.after});
+    views::putLastLinesOnTop(messageList_->messagesBox(), runs, alertTextBox_);
     // Whatever was scrolled to before, the newest block's first line shows.
     alertTextBox_->scrollToTop();
     // Only a Wayland session posts a desktop notice with the block's first lines.

@@ -14,7 +14,8 @@ python3 -W ignore bench/startup_and_idle.py $bin/veltrask 7
 echo "== CPU per poll against a minimal C fetch loop (desktop test bed)"
 python3 -W ignore bench/poll_cpu.py $bin/veltrask $bin/poll_loop 60
 echo "== UI time per alert: 10 KiB to 60 MiB, a block appended or the list rebuilt;"
-echo "   the newest block as one line of 1 MiB and 16 MiB; opening the list (offscreen)"
+echo "   the newest block as one line of 1 MiB and 16 MiB; 100 KiB to 16 MiB of blocks added"
+echo "   in one poll, every one put on top; opening the list (offscreen)"
 $bin/alert_bench 2>/dev/null
 echo "== memory held, peak and growth on the alert path (offscreen)"
 for mode in held peak growth; do $bin/memory_bench $mode 2>/dev/null; done

@@ -1,5 +1,9 @@
 #include "notify/notifier.h"
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "notify/alert_view.h"
 #include "notify/last_block.h"
 #include "notify/response_source.h"
