@@ -23,7 +23,7 @@ public:
     // Turns a response into the list's text; may run on any thread.
     using ListTextConversion = std::function<std::string(std::string response)>;
     // Replaces the message list's whole text with `response` made into text
-    // by `convert`; `shown` runs once the list holds it, which for a large
+    // by `convert`, which runs once; `shown` runs once the list holds it, which for a large
     // text may be after this returns (it is then converted and prepared away
     // from the user-interface thread). Another text given before then
     // replaces this one, whose `shown` then never runs.
