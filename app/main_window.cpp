@@ -187,21 +187,25 @@ void MainWindow::playSound() {
 void MainWindow::showListText(std::string response, ListTextConversion convert,
                               std::function<void()> shown) {
     views::setBoxTextInBackground(messageList_->messagesBox(), std::move(response),
-                                  std::move(shown), convert);
+                                  std::move(shown), std::move(convert));
 }
 
 void MainWindow::visitListTextFromEnd(const TextVisitor& visit) {
     messageList_->messagesBox()->visitPartsFromEnd(visit);
 }
 
-void MainWindow::showNewestBlock(int lineCount) {
-    views::putLastLinesOnTop(messageList_->messagesBox(), lineCount, alertTextBox_);
+void MainWindow::showNewestBlocks(const std::vector<ListLines>& blocks) {
+    std::vector<views::LinesFromEnd> runs;
+    runs.reserve(blocks.size());
+    for (const ListLines& block : blocks) runs.push_back({block.count, block.after});
+    views::putLastLinesOnTop(messageList_->messagesBox(), runs, alertTextBox_);
     // Whatever was scrolled to before, the newest block's first line shows.
     alertTextBox_->scrollToTop();
     // Only a Wayland session posts a desktop notice with the block's first lines.
     if (desktopNotice_) {
+        const int newestLines = blocks.empty() ? 0 : blocks.back().count;
         newestBlockNotice_ =
-            noticeBody(lineCount, [this](int i) { return alertTextBox_->lineBytes(i); });
+            noticeBody(newestLines, [this](int i) { return alertTextBox_->lineBytes(i); });
     }
 }
 

@@ -68,7 +68,7 @@ public:
     void showListText(std::string response, ListTextConversion convert,
                       std::function<void()> shown) override;
     void visitListTextFromEnd(const TextVisitor& visit) override;
-    void showNewestBlock(int lineCount) override;
+    void showNewestBlocks(const std::vector<ListLines>& blocks) override;
     void highlight() override;
     void showWindow() override;
     void keepAbove() override;

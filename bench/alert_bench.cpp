@@ -112,7 +112,8 @@ void BM_AlertShape(benchmark::State& state) {
     bench::Windows& w = windows();
     const std::string text = shapedHistory(static_cast<std::size_t>(state.range(0)),
                                            static_cast<int>(state.range(1)));
-    const std::string before = bench::messageHistory(4 << 10);
+    // Not the start of the text: its last block alone goes on top.
+    const std::string before = bench::messageHistory(4 << 10, 1);
     double process = 0;
     for (auto _ : state) {
         w.respond(before);
@@ -120,6 +121,21 @@ void BM_AlertShape(benchmark::State& state) {
         timeStep(state, process, [&] { w.respond(std::move(given)); });
     }
     labelGoal(state, process, "UI goal: at most 50 ms");
+}
+
+// Blocks of `bytes` in all that came in between two polls after a short
+// history: every one of them goes on top, newest first.
+void BM_AlertBlocksAdded(benchmark::State& state) {
+    bench::Windows& w = windows();
+    const std::string before = bench::messageHistory(4 << 10, 2);
+    const std::string text = bench::messageHistory(before.size() + static_cast<std::size_t>(state.range(0)), 2);
+    double process = 0;
+    for (auto _ : state) {
+        w.respond(before);
+        std::string given = text;  // the fetcher's body, handed over without a copy
+        timeStep(state, process, [&] { w.respond(std::move(given)); });
+    }
+    labelGoal(state, process, "");
 }
 
 // A repaint of the main window, and a drag of the mouse selecting in it,
@@ -187,6 +203,14 @@ BENCHMARK(BM_AlertOneLongLine)
 BENCHMARK(BM_AlertShape)
     ->ArgsProduct({{16 << 20, 64 << 20}, {0, 1, 2, 3}})
     ->ArgNames({"bytes", "shape"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+BENCHMARK(BM_AlertBlocksAdded)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->ArgName("bytes")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(2);

@@ -7,16 +7,19 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release >/dev/null
 nice -n 10 cmake --build --preset release -j2 \
-  --target veltrask alert_bench memory_bench line_walk_bench poll_loop
+  --target veltrask alert_bench memory_bench line_walk_bench text_conversion_bench poll_loop
 bin=build/release/bin
 echo "== start-up and idle memory (desktop test bed)"
 python3 -W ignore bench/startup_and_idle.py $bin/veltrask 7
 echo "== CPU per poll against a minimal C fetch loop (desktop test bed)"
 python3 -W ignore bench/poll_cpu.py $bin/veltrask $bin/poll_loop 60
 echo "== UI time per alert: 10 KiB to 60 MiB, a block appended or the list rebuilt;"
-echo "   the newest block as one line of 1 MiB and 16 MiB; opening the list (offscreen)"
+echo "   the newest block as one line of 1 MiB and 16 MiB; 100 KiB to 16 MiB of blocks added"
+echo "   in one poll, every one put on top; opening the list (offscreen)"
 $bin/alert_bench 2>/dev/null
 echo "== memory held, peak and growth on the alert path (offscreen)"
 for mode in held peak growth; do $bin/memory_bench $mode 2>/dev/null; done
+echo "== conversion from UTF-8 and the grown-response hash, 1 MiB and 64 MiB"
+$bin/text_conversion_bench 2>/dev/null
 echo "== the walk over one line without a break, 1 MiB and 16 MiB (offscreen)"
 $bin/line_walk_bench 2>/dev/null

@@ -1,10 +1,9 @@
-// Checks the response conversion against a reference decoder written the
-// other way round (code points first, then bytes), and the newest-block walk
-// against splitting the whole text.
+// Checks the response conversion against a reference decoder written from
+// the table of well-formed UTF-8 byte sequences, and the block walks against
+// splitting the whole text into lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,51 +12,61 @@
 
 namespace {
 
-// Decodes to code points; nullopt where a two- or three-byte sequence is cut
-// off or misses a continuation byte. Code points that cannot be shown become U+FFFD.
-std::optional<std::vector<std::uint32_t>> referenceDecode(const std::string& s) {
+// The well-formed byte sequences: a lead byte range, then the range of each
+// byte after it.
+struct Row {
+    std::uint8_t leadLow, leadHigh;
+    int length;
+    std::uint8_t low[3], high[3];
+};
+constexpr Row kWellFormed[] = {
+    {0x00, 0x7F, 1, {}, {}},
+    {0xC2, 0xDF, 2, {0x80}, {0xBF}},
+    {0xE0, 0xE0, 3, {0xA0, 0x80}, {0xBF, 0xBF}},
+    {0xE1, 0xEC, 3, {0x80, 0x80}, {0xBF, 0xBF}},
+    {0xED, 0xED, 3, {0x80, 0x80}, {0x9F, 0xBF}},
+    {0xEE, 0xEF, 3, {0x80, 0x80}, {0xBF, 0xBF}},
+    {0xF0, 0xF0, 4, {0x90, 0x80, 0x80}, {0xBF, 0xBF, 0xBF}},
+    {0xF1, 0xF3, 4, {0x80, 0x80, 0x80}, {0xBF, 0xBF, 0xBF}},
+    {0xF4, 0xF4, 4, {0x80, 0x80, 0x80}, {0x8F, 0xBF, 0xBF}},
+};
+
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+// Code points, one U+FFFD for each maximal subpart: the longest start of a
+// well-formed sequence, or a single byte where none starts.
+std::vector<std::uint32_t> referenceDecode(const std::string& s) {
     std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char b = s[i];
-        int extra;
-        std::uint32_t cp;
-        if (b < 0x80) {
-            out.push_back(b == 0 ? 0xFFFD : b);
-            ++i;
-            continue;
-        } else if (b >> 5 == 0x6) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if (b >> 4 == 0xE) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            // A four-byte lead without its three continuation bytes is a stray byte.
-            bool whole = i + 3 < s.size();
-            for (int k = 1; whole && k <= 3; ++k) whole = static_cast<unsigned char>(s[i + k]) >> 6 == 0x2;
-            if (!whole) {
-                out.push_back(0xFFFD);
-                ++i;
-                continue;
-            }
-            extra = 3;
-            cp = b & 0x07;
-        } else {
-            out.push_back(0xFFFD);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto lead = static_cast<std::uint8_t>(s[i]);
+        const Row* row = nullptr;
+        for (const Row& r : kWellFormed) {
+            if (lead >= r.leadLow && lead <= r.leadHigh) row = &r;
+        }
+        if (!row) {
+            out.push_back(kReplacement);
             ++i;
             continue;
         }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= s.size()) return std::nullopt;
-            const unsigned char c = s[i + k];
-            if (c >> 6 != 0x2) return std::nullopt;
-            cp = cp << 6 | (c & 0x3F);
+        int matched = 1;
+        while (matched < row->length && i + matched < s.size()) {
+            const auto b = static_cast<std::uint8_t>(s[i + matched]);
+            if (b < row->low[matched - 1] || b > row->high[matched - 1]) break;
+            ++matched;
         }
-        if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
-        // Characters the text boxes would take for breaks of their own.
-        if (cp == 0x2028 || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1) cp = 0xFFFD;
+        if (matched < row->length) {
+            out.push_back(kReplacement);
+            i += matched;
+            continue;
+        }
+        std::uint32_t cp = row->length == 1 ? lead : lead & (0x7F >> row->length);
+        for (int k = 1; k < row->length; ++k) cp = cp << 6 | (static_cast<std::uint8_t>(s[i + k]) & 0x3F);
+        i += row->length;
+        // How the program shows two kinds of well-formed characters.
+        if (cp == 0) cp = 0x2400;
+        if (cp == 0x2028 || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1) cp = kReplacement;
         out.push_back(cp);
-        i += extra + 1;
     }
     return out;
 }
@@ -100,37 +109,58 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+bool isSeparator(const std::string& line) {
+    return line.compare(0, 5, "_____") == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    const auto converted = notify::convertFromUtf8(text);
-    const auto reference = referenceDecode(text);
-    if (converted.has_value() != reference.has_value()) std::abort();
-    if (converted && *converted != encode(*reference)) std::abort();
-    if (converted && text.find('\0') == std::string::npos && encode(*reference) == text &&
-        *converted != text) {
-        std::abort();  // well-formed text comes back byte for byte
+    const std::string converted = notify::convertFromUtf8(text);
+    if (converted != encode(referenceDecode(text))) std::abort();
+
+    // The conversion keeps the lines and which of them are separators.
+    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string> convertedLines = splitLines(converted);
+    if (convertedLines.size() != lines.size()) std::abort();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (isSeparator(lines[i]) != isSeparator(convertedLines[i])) std::abort();
     }
 
-    const std::vector<std::string> lines = splitLines(text);
-    std::vector<std::string> expected;
-    for (const std::string& line : lines) {
-        if (line.compare(0, 5, "_____") == 0) {
-            expected.clear();
+    // Every block's line count, newest first, from splitting the lines.
+    std::vector<int> expected{0};
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (isSeparator(*line)) {
+            expected.push_back(0);
         } else {
-            expected.push_back(line);
+            ++expected.back();
         }
     }
-    // The newest block's line count, the text given whole and a line at a time.
+    const int blocks = size > 0 ? data[0] % 6 + 1 : 1;
+    if (static_cast<int>(expected.size()) > blocks) expected.resize(static_cast<std::size_t>(blocks));
+    // The text given whole and a line at a time.
     std::string whole;
     for (const std::string& line : lines) whole += line + "\n";
-    const int counted = notify::newestBlockLineCount([&whole](const auto& visit) { visit(whole); });
-    const int countedByLine = notify::newestBlockLineCount([&lines](const auto& visit) {
-        for (auto it = lines.rbegin(); it != lines.rend() && visit(*it + "\n"); ++it) {
-        }
-    });
-    if (counted != static_cast<int>(expected.size()) || countedByLine != counted) std::abort();
+    const auto counted =
+        notify::newestBlockLineCounts([&whole](const auto& visit) { visit(whole); }, blocks);
+    const auto countedByLine = notify::newestBlockLineCounts(
+        [&lines](const auto& visit) {
+            for (auto it = lines.rbegin(); it != lines.rend() && visit(*it + "\n"); ++it) {
+            }
+        },
+        blocks);
+    if (counted != expected || countedByLine != expected) std::abort();
+
+    // What a grown text brings: at least one block, at most one more than
+    // the separators it holds from the line its new bytes begin in.
+    const std::size_t previousLength = size > 1 ? data[1] % size : 0;
+    const int added = notify::blocksAddedAfter(text, previousLength);
+    std::size_t lineStart = previousLength;
+    while (lineStart > 0 && text[lineStart - 1] != '\r' && text[lineStart - 1] != '\n') --lineStart;
+    int separatorsAfter = 0;
+    for (const std::string& line : splitLines(text.substr(lineStart))) separatorsAfter += isSeparator(line);
+    if (added < 1 || added > separatorsAfter + 1) std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace notify {
 
@@ -20,9 +21,9 @@ public:
     // Plays the notification sound the settings name at this moment.
     virtual void playSound() = 0;
     // Turns a response into the list's text; may run on any thread.
-    using ListTextConversion = std::string (*)(std::string response);
+    using ListTextConversion = std::function<std::string(std::string response)>;
     // Replaces the message list's whole text with `response` made into text
-    // by `convert`; `shown` runs once the list holds it, which for a large
+    // by `convert`, which runs once; `shown` runs once the list holds it, which for a large
     // text may be after this returns (it is then converted and prepared away
     // from the user-interface thread). Another text given before then
     // replaces this one, whose `shown` then never runs.
@@ -32,10 +33,17 @@ public:
     // last part back, until `visit` returns false; each part holds whole
     // lines, broken by LF.
     virtual void visitListTextFromEnd(const TextVisitor& visit) = 0;
-    // Puts the list's last `lineCount` lines, the newest block, above the
-    // alert text box's text, broken into the rows the list shows, and brings
-    // the box's top into view.
-    virtual void showNewestBlock(int lineCount) = 0;
+    // Lines of the message list counted back from its end: the `count`
+    // lines before its last `after` lines.
+    struct ListLines {
+        int count = 0;
+        int after = 0;
+        bool operator==(const ListLines&) const = default;
+    };
+    // Puts each run of the list's lines above the alert text box's text, in
+    // the order given, so that the last one given ends on top; each is broken
+    // into the rows the list shows. Then brings the box's top into view.
+    virtual void showNewestBlocks(const std::vector<ListLines>& blocks) = 0;
     // The alert text box on its alert background.
     virtual void highlight() = 0;
     // Restores, shows and activates the main window.

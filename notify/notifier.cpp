@@ -1,5 +1,9 @@
 #include "notify/notifier.h"
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "notify/alert_view.h"
 #include "notify/last_block.h"
 #include "notify/response_source.h"
@@ -50,28 +54,45 @@ void Notifier::onResponse(std::string& response, std::uint64_t fullLength) {
     // whole length decides, also when only the last part was kept.
     view_.clearHighlight();
     if (!changes_.takeLength(fullLength)) return;
-    alert(std::move(response));
+    PreviousResponse::Check grownFrom = previous_.take(response.size(), fullLength);
+    alert(std::move(response), std::move(grownFrom));
 }
 
-void Notifier::alert(std::string response) {
+void Notifier::alert(std::string response, PreviousResponse::Check grownFrom) {
     view_.beep();
     view_.playSound();
 
-    // A text that is not UTF-8 empties the list, and nothing is copied. The
-    // list may convert and take a large text in the background; the steps
-    // after it wait.
+    // The list may convert and take a large text in the background, where
+    // the response is also hashed; the steps after it wait. A response that
+    // only adds to the previous one brings every block after its bytes; any
+    // other shows its last block. Conversion keeps the lines and separators
+    // of the response, so its blocks are the list's.
+    auto newBlocks = std::make_shared<int>(1);  // read once the list holds the text
     view_.showListText(
         std::move(response),
-        [](std::string text) { return convertFromUtf8(text).value_or(std::string()); },
-        [this, alive = std::weak_ptr<bool>(alive_)] {
-            if (alive.lock()) showNewestBlock();
+        [grownFrom = std::move(grownFrom), newBlocks](std::string text) {
+            if (const std::optional<std::size_t> from = grownFrom(text)) {
+                *newBlocks = blocksAddedAfter(text, *from);
+            }
+            return convertFromUtf8(text);
+        },
+        [this, newBlocks, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.lock()) showNewestBlocks(*newBlocks);
         });
 }
 
-void Notifier::showNewestBlock() {
-    // The newest block, as the list displays it, goes on top in its own order.
-    view_.showNewestBlock(
-        newestBlockLineCount([this](const auto& visit) { view_.visitListTextFromEnd(visit); }));
+void Notifier::showNewestBlocks(int newBlocks) {
+    // Each block, as the list displays it, goes on top in its own order, the
+    // oldest first: as if each had come in an alert of its own.
+    const std::vector<int> counts = newestBlockLineCounts(
+        [this](const auto& visit) { view_.visitListTextFromEnd(visit); }, newBlocks);
+    std::vector<AlertView::ListLines> blocks(counts.size());
+    int after = 0;  // the newer blocks' lines and the separator line below each
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        blocks[counts.size() - 1 - i] = {counts[i], after};
+        after += counts[i] + 1;
+    }
+    view_.showNewestBlocks(blocks);
 
     view_.highlight();
     view_.showWindow();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "notify/change_detector.h"
+#include "notify/previous_response.h"
 
 namespace platform {
 class PollTimer;
@@ -46,14 +47,16 @@ public:
     void onResponse(std::string& response, std::uint64_t fullLength);
 
 private:
-    void alert(std::string response);
-    // The steps after the list holds the new text.
-    void showNewestBlock();
+    void alert(std::string response, PreviousResponse::Check grownFrom);
+    // The steps after the list holds the new text: its last `newBlocks`
+    // blocks go on top.
+    void showNewestBlocks(int newBlocks);
 
     AlertView& view_;
     std::unique_ptr<ResponseSource> source_;
     std::unique_ptr<platform::PollTimer> timer_;
     ChangeDetector changes_;
+    PreviousResponse previous_;
     std::string address_;
     // Held by the alert steps still to come: they do nothing once the
     // notifier is gone.

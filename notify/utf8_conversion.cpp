@@ -7,110 +7,99 @@ namespace notify {
 namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+constexpr const char* kNullSymbol = "\xE2\x90\x80";   // U+2400
 
-// Characters the text boxes would take for line or frame breaks of their
-// own: lines end only at CR LF, LF and CR.
-bool breaksLinesInTextBoxes(std::uint32_t code) {
-    return code == 0x2028 || code == 0x2029 || code == 0xFDD0 || code == 0xFDD1;
-}
+// The range the byte after a lead must fall in; later continuation bytes
+// are always 0x80-0xBF. The narrower ranges after E0, ED, F0 and F4 keep out
+// overlong forms, surrogate halves and codes past U+10FFFF.
+struct Lead {
+    int length = 0;  // 0: the byte starts no sequence
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+};
 
-void appendCodePoint(std::string& out, std::uint32_t code) {
-    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
-        breaksLinesInTextBoxes(code)) {
-        out += kReplacement;
-    } else if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// Number of bytes in the sequence a lead byte starts; 0 for a byte that starts none.
-int sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC0 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
+constexpr Lead leadOf(unsigned char byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) return {2};
+    if (byte == 0xE0) return {3, 0xA0, 0xBF};
+    if (byte == 0xED) return {3, 0x80, 0x9F};
+    if (byte >= 0xE1 && byte <= 0xEF) return {3};
+    if (byte == 0xF0) return {4, 0x90, 0xBF};
+    if (byte >= 0xF1 && byte <= 0xF3) return {4};
+    if (byte == 0xF4) return {4, 0x80, 0x8F};
+    return {};
 }
 
 bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// Three-byte characters the text boxes would take for line or frame breaks
+// of their own: E2 80 A8/A9 (U+2028, U+2029), EF B7 90/91 (U+FDD0, U+FDD1).
+bool breaksLinesInTextBoxes(const unsigned char* sequence) {
+    return (sequence[0] == 0xE2 && sequence[1] == 0x80 && (sequence[2] == 0xA8 || sequence[2] == 0xA9)) ||
+           (sequence[0] == 0xEF && sequence[1] == 0xB7 && (sequence[2] == 0x90 || sequence[2] == 0x91));
+}
+
 // Length of the run at `from` of bytes that come through unchanged: ASCII
 // but NUL. Looked at eight bytes at a time, as most of a response is such
 // a run, and then copied whole.
-std::size_t plainRun(const std::string& text, std::size_t from) {
+std::size_t plainRun(const unsigned char* text, std::size_t n, std::size_t from) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const std::size_t n = text.size();
     std::size_t i = from;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
+        std::memcpy(&word, text + i, sizeof word);
         const std::uint64_t zeroByte = (word - kOnes) & ~word & kHighs;
         if ((word & kHighs) | zeroByte) break;
     }
-    while (i < n && text[i] != '\0' && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    while (i < n && text[i] != 0 && text[i] < 0x80) ++i;
     return i - from;
+}
+
+// How many bytes from `at` make one well-formed sequence (its length), or,
+// for an ill-formed part, its bytes as a negative number.
+int sequenceAt(const unsigned char* text, std::size_t n, std::size_t at) {
+    const Lead lead = leadOf(text[at]);
+    if (lead.length == 0) return -1;
+    const std::size_t left = n - at;
+    if (left < 2 || text[at + 1] < lead.secondLow || text[at + 1] > lead.secondHigh) return -1;
+    for (int k = 2; k < lead.length; ++k) {
+        if (static_cast<std::size_t>(k) >= left || !isContinuation(text[at + k])) return -k;
+    }
+    return lead.length;
 }
 
 }  // namespace
 
-std::optional<std::string> convertFromUtf8(const std::string& response) {
-    std::string out;
-    out.reserve(response.size());
+std::string convertFromUtf8(const std::string& response) {
+    const auto* text = reinterpret_cast<const unsigned char*>(response.data());
     const std::size_t n = response.size();
+    std::string out;
+    out.reserve(n);
     for (std::size_t i = 0; i < n;) {
-        if (const std::size_t run = plainRun(response, i)) {
+        if (const std::size_t run = plainRun(text, n, i)) {
             out.append(response, i, run);
             i += run;
             if (i == n) break;
         }
-        const auto lead = static_cast<unsigned char>(response[i]);
-        const int len = sequenceLength(lead);
-        if (len == 1) {
-            if (lead == 0) {
+        if (text[i] == 0) {
+            out += kNullSymbol;
+            ++i;
+            continue;
+        }
+        const int length = sequenceAt(text, n, i);
+        if (length < 0) {
+            out += kReplacement;
+            i += static_cast<std::size_t>(-length);
+        } else {
+            if (length == 3 && breaksLinesInTextBoxes(text + i)) {
                 out += kReplacement;
             } else {
-                out += static_cast<char>(lead);
+                out.append(response, i, static_cast<std::size_t>(length));
             }
-            ++i;
-            continue;
+            i += static_cast<std::size_t>(length);
         }
-        if (len == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        // A four-byte lead without its three continuation bytes is a stray
-        // byte like any other.
-        if (len == 4 && (i + 4 > n || !isContinuation(response[i + 1]) ||
-                         !isContinuation(response[i + 2]) || !isContinuation(response[i + 3]))) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        if (i + len > n) return std::nullopt;
-        std::uint32_t code = lead & (0xFF >> (len + 1));
-        for (int k = 1; k < len; ++k) {
-            const auto next = static_cast<unsigned char>(response[i + k]);
-            if (!isContinuation(next)) return std::nullopt;
-            code = (code << 6) | (next & 0x3F);
-        }
-        appendCodePoint(out, code);
-        i += len;
     }
     return out;
 }

@@ -1,21 +1,26 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace notify {
 
 // Converts a response from UTF-8 to the program's 8-bit text, which on this
-// desktop is UTF-8 itself: a well-formed text comes back byte for byte.
+// desktop is UTF-8 itself: a well-formed text comes back byte for byte, and
+// no byte spoils the rest of the text.
 //
-// A two- or three-byte sequence cut off by the end of the text, or a byte
-// that should continue one and does not, fails the whole conversion
-// (nullopt). Bytes that cannot start a sequence (0x80-0xBF, 0xF5-0xFF), a
-// four-byte lead without its three continuation bytes, NUL, characters that
-// have no encoding (surrogate halves) and the characters text boxes take for
-// breaks of their own (U+2028, U+2029, U+FDD0, U+FDD1) become U+FFFD, the
-// replacement character; four-byte sequences are kept as the characters
-// they encode.
-std::optional<std::string> convertFromUtf8(const std::string& response);
+// Every well-formed character is kept, four-byte ones included. Each
+// ill-formed part becomes one U+FFFD, the replacement character, taken as
+// long as it could still have begun a well-formed sequence (a "maximal
+// subpart"): a byte that starts no sequence, an overlong form, a surrogate
+// half, a code beyond U+10FFFF, a sequence broken by a byte that does not
+// continue it (which then starts afresh) and one cut off by the end of the
+// text. So an ill-formed part never swallows the byte after it, and never
+// decodes to a line break: only a CR or LF byte ends a line.
+//
+// Two kinds of well-formed characters are shown otherwise: NUL shows as
+// U+2400, the symbol for null, so that it neither ends the text anywhere nor
+// passes for an ill-formed byte; the characters text boxes take for breaks of
+// their own (U+2028, U+2029, U+FDD0, U+FDD1) become U+FFFD.
+std::string convertFromUtf8(const std::string& response);
 
 }  // namespace notify

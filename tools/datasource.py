@@ -10,6 +10,7 @@ prints one line "data=<port> control=<port>" (and writes it to FILE).
 
 Control port (HTTP, JSON bodies):
     POST /body      {"status": 200, "body": "text"}   answer with this body, normal mode
+                    {"body_base64": "..."}            the same, any bytes (not UTF-8 too)
     POST /append    {"text": "block"}                 add a message block to the body
     POST /mode      {"mode": NAME, ...}                how the next answers go wrong:
         normal                      status line, headers, the whole body
@@ -92,7 +93,7 @@ class State:
     def set_body(self, status, body):
         with self.lock:
             self.status = status
-            self.body = body.encode("utf-8")
+            self.body = body if isinstance(body, bytes) else body.encode("utf-8")
             self.mode = "normal"
             self.params = {}
 
@@ -287,7 +288,9 @@ class ControlHandler(BaseHTTPRequestHandler):
         try:
             req = self.read_json()
             if self.path == "/body":
-                state.set_body(int(req.get("status", 200)), req.get("body", ""))
+                body = (base64.b64decode(req["body_base64"], validate=True)
+                        if "body_base64" in req else req.get("body", ""))
+                state.set_body(int(req.get("status", 200)), body)
             elif self.path == "/append":
                 state.append_block(req["text"])
             elif self.path == "/mode":

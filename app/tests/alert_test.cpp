@@ -45,7 +45,9 @@ TEST_F(Alert, ACaseTableOfFirstResponses) {
         {"four underscores are text", "_____\r\n____\r\nx", "____\nx\n", "_____\n____\nx"},
         {"two line breaks at the end", "_____\r\nx\r\n\r\n", "x\n\n", "_____\nx\n\n"},
         {"lone CR and LF", "a\r_____\nb\rc", "b\nc\n", "a\n_____\nb\nc"},
-        {"broken UTF-8", "_____\r\nx \xCE", "", ""},
+        {"a cut-off sequence", "_____\r\nx \xCE", "x \uFFFD\n", "_____\nx \uFFFD"},
+        {"an overlong line feed", "a\r\n_____\r\nb\xC0\x8A_____", "b\uFFFD\uFFFD_____\n",
+         "a\n_____\nb\uFFFD\uFFFD_____"},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -67,6 +69,17 @@ TEST_F(Alert, EachNewBlockGoesOnTopAndTheOlderOnesStay) {
     respond("_____\r\n2nd\r\n_____\r\nthird");
     EXPECT_EQ(mainText(), "third\n2nd\nfirst\n");
     EXPECT_EQ(listText(), "_____\n2nd\n_____\nthird");
+}
+
+// Blocks that came in between two polls each go on top of the box, the
+// newest first, as they would have from alerts of their own.
+TEST_F(Alert, BlocksAddedInOnePollAllGoOnTopNewestFirst) {
+    respond("_____\r\nfirst\r\n");
+    respond("_____\r\nfirst\r\n_____\r\nsecond\r\n_____\r\nthird a\r\nthird b\r\n");
+    EXPECT_EQ(mainText(), "third a\nthird b\nsecond\nfirst\n");
+    respond("_____\r\nFirst\r\n_____\r\nsecond\r\n_____\r\nthird a\r\nthird b\r\n_____\r\n4\r\n5\r\n");
+    EXPECT_EQ(mainText(), "4\n5\nthird a\nthird b\nsecond\nfirst\n")
+        << "a history that changed before its end shows its last block";
 }
 
 // However the window was left (scrolled to its end, closed), each alert

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -82,14 +83,20 @@ public:
             if (!visit(part)) return;
         }
     }
-    void showNewestBlock(int lineCount) override {
-        steps.push_back("showNewestBlock");
+    // Every run given, as put on top in its turn.
+    std::vector<ListLines> blocksShown;
+    void showNewestBlocks(const std::vector<ListLines>& blocks) override {
+        steps.push_back("showNewestBlocks");
         const std::vector<std::string> lines = linesOf(listText);
-        std::string block;
-        for (auto line = lines.end() - lineCount; line != lines.end(); ++line) {
-            for (const std::string& row : display(*line)) block += row + "\n";
+        for (const ListLines& run : blocks) {
+            blocksShown.push_back(run);
+            const auto end = lines.end() - run.after;
+            std::string block;
+            for (auto line = end - run.count; line != end; ++line) {
+                for (const std::string& row : display(*line)) block += row + "\n";
+            }
+            alertText = block + alertText;
         }
-        alertText = block + alertText;
     }
     void highlight() override {
         steps.push_back("highlight");

@@ -19,7 +19,7 @@ using Steps = std::vector<std::string>;
 
 const Steps kAlertSteps = {
     "clearHighlight",  "beep",      "playSound",  "showListText", "visitListTextFromEnd",
-    "showNewestBlock", "highlight", "showWindow", "keepAbove",    "centre"};
+    "showNewestBlocks", "highlight", "showWindow", "keepAbove",    "centre"};
 
 class NotifierTest : public ::testing::Test {
 protected:
@@ -118,13 +118,60 @@ TEST_F(NotifierTest, TheNewestBlockIsTheListsDisplayedLinesAfterItsLastSeparator
     EXPECT_EQ(view.listPartsVisited, 3);
 }
 
-TEST_F(NotifierTest, ATextThatIsNotUtf8EmptiesTheListAndStillAlerts) {
-    view.listText = "earlier text";
-    source->respond("_____\r\nx \xCE");
+TEST_F(NotifierTest, ABadByteInAnOldBlockSpoilsNothingElse) {
+    source->respond("_____\r\ncaf\xE9\r\n_____\r\nnew \xC0\x8A_____\r\n");
     EXPECT_EQ(view.steps, kAlertSteps);
-    EXPECT_EQ(view.listText, "");
-    EXPECT_EQ(view.alertText, "");
-    EXPECT_TRUE(view.highlighted);
+    EXPECT_EQ(view.listText, "_____\r\ncaf\uFFFD\r\n_____\r\nnew \uFFFD\uFFFD_____\r\n");
+    EXPECT_EQ(view.alertText, "new \uFFFD\uFFFD_____\n") << "an overlong line feed makes no separator";
+}
+
+// Blocks that came in between two polls each go on top, as if each had come
+// in an alert of its own.
+TEST_F(NotifierTest, EveryBlockAddedSinceThePreviousResponseGoesOnTopNewestFirst) {
+    view.display = [](const std::string& line) {  // the list wraps at four characters
+        std::vector<std::string> pieces;
+        for (std::size_t at = 0; at < line.size(); at += 4) pieces.push_back(line.substr(at, 4));
+        return pieces;
+    };
+    std::string history;
+    for (int i = 0; i < 100; ++i) history += "_____\r\nold " + std::to_string(i) + "\r\n";
+    source->respond(history);
+    ASSERT_EQ(view.alertText, "old \n99\n");
+
+    view.alertText.clear();
+    view.listPartsVisited = 0;
+    source->respond(history + "_____\r\nsecond\r\n_____ 12:01\r\nthird\r\nlast line\r\n");
+    EXPECT_EQ(view.alertText, "thir\nd\nlast\n lin\ne\nseco\nnd\n");
+    EXPECT_EQ(view.blocksShown.back(), (AlertView::ListLines{2, 0})) << "the newest is put in last";
+    EXPECT_EQ(view.listPartsVisited, 5) << "the walk ends at the oldest new block's separator";
+
+    view.alertText.clear();
+    const std::string before = view.listText;
+    source->respond(before + "more of it\r\n_____\r\nfourth\r\n");
+    EXPECT_EQ(view.alertText, "four\nth\nthir\nd\nlast\n lin\ne\nmore\n of \nit\n")
+        << "a block the new bytes extend counts as new";
+}
+
+TEST_F(NotifierTest, AResponseThatDoesNotBeginWithThePreviousShowsItsLastBlock) {
+    source->respond("_____\r\nfirst\r\n");
+    source->respond("_____\r\nFirst\r\n_____\r\nsecond\r\n_____\r\nthird\r\n");
+    EXPECT_EQ(view.alertText, "third\nfirst\n");
+
+    source->respond("_____\r\nthird\r\n");  // shorter: nothing added
+    EXPECT_EQ(view.alertText, "third\nthird\nfirst\n");
+}
+
+// Only the whole of both texts tells what was added: a body kept in part
+// shows its last block, and so does the one after it.
+TEST_F(NotifierTest, ABodyKeptInPartShowsItsLastBlock) {
+    const std::uint64_t huge = std::uint64_t{80} << 20;
+    source->respond("_____\r\na\r\n");
+    source->respondPart("_____\r\na\r\n_____\r\nb\r\n_____\r\nc\r\n", huge);
+    EXPECT_EQ(view.alertText, "c\na\n");
+    source->respond("_____\r\na\r\n_____\r\nb\r\n_____\r\nc\r\n_____\r\nd\r\n_____\r\ne\r\n");
+    EXPECT_EQ(view.alertText, "e\nc\na\n");
+    source->respond("_____\r\na\r\n_____\r\nb\r\n_____\r\nc\r\n_____\r\nd\r\n_____\r\ne\r\n_____\r\nf\r\n_____\r\ng\r\n");
+    EXPECT_EQ(view.alertText, "g\nf\ne\nc\na\n") << "once both were whole, every new block";
 }
 
 TEST_F(NotifierTest, EachTickFetchesTheAddressAsItStandsThen) {

@@ -347,7 +347,12 @@ class DataSource:
             return json.loads(r.read() or b"{}")
 
     def set_body(self, body, status=200):
-        self._call("POST", "/body", {"status": status, "body": body})
+        """Text is sent as UTF-8; bytes go as they are."""
+        if isinstance(body, bytes):
+            self._call("POST", "/body", {"status": status,
+                                         "body_base64": base64.b64encode(body).decode("ascii")})
+        else:
+            self._call("POST", "/body", {"status": status, "body": body})
 
     def append(self, text):
         self._call("POST", "/append", {"text": text})

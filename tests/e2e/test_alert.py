@@ -158,6 +158,55 @@ class AlertTest(ProgramCase):
                                  timeout=10), "the alert did not bring the window forward")
         self.keys_reach_the_text_box("second message\nfirst message\n")
 
+    def copy_of_active_text(self, expected, click=None):
+        """The active window's text, selected and copied (after a click at
+        `click`, when given) until the clipboard holds one that starts as
+        expected; every copy read on the way comes back for the message."""
+        seen = []
+
+        def copied():
+            if click:
+                self.bed.click_at(*click)
+            self.bed.key_active("ctrl+a")
+            self.bed.key_active("ctrl+c")
+            seen.append(wait_for(self.bed.clipboard, timeout=2) or "")
+            return seen[-1].startswith(expected)
+        wait_for(copied, timeout=15)
+        return seen[-1] if seen else "", seen
+
+    def test_bad_bytes_spoil_nothing_and_blocks_added_in_one_poll_all_go_on_top(self):
+        # A Latin-1 byte in an old block, and an overlong line feed that
+        # would forge a separator line if it were decoded.
+        history = (b"_____\r\ncaf\xe9 old\r\n"
+                   b"_____\r\nnew \xc0\x8a_____ forged\r\n")
+        self.source.set_body(history)
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
+        self.assertIsNotNone(wid, "the first response did not bring the window up")
+        g = self.bed.geometry(wid)
+        inside = (g["x"] + 200, g["y"] + 100)
+        forged = "new \ufffd\ufffd_____ forged\n"
+        text, seen = self.copy_of_active_text(forged, click=inside)
+        self.assertTrue(text.startswith(forged), f"the main window holds {seen[-3:]}")
+
+        # Two blocks come in between two polls: both go on top, the newest first.
+        self.source.set_body(history + "_____\r\nsecond\r\n_____\r\nthird\r\nlast\r\n".encode())
+        expected = "third\nlast\nsecond\n" + forged
+        text, seen = self.copy_of_active_text(expected, click=inside)
+        self.assertTrue(text.startswith(expected), f"the main window holds {seen[-3:]}")
+
+        # The message list holds every other character as sent.
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
+        self.bed.key_active("Down")  # the first entry: "Messages list"
+        self.bed.key_active("Return")
+        lst = wait_for(lambda: self.bed.window_by_title("Messages list"), timeout=5)
+        self.assertIsNotNone(lst, "the message list did not open")
+        self.assertTrue(wait_for(lambda: self.bed.active_window() == lst, timeout=5))
+        whole = ("_____\ncaf\ufffd old\n_____\n" + forged +
+                 "_____\nsecond\n_____\nthird\nlast\n")
+        text, seen = self.copy_of_active_text(whole)
+        self.assertEqual(text, whole, f"copies read: {seen[-3:]}")
+
     def test_the_alert_text_reads_at_a_contrast_of_seven_under_light_and_dark_themes(self):
         self.source.set_body("_____\r\nWWWW MMMM #### readable under any theme\r\n")
         for theme, gtk_theme in GTK_THEMES.items():

@@ -44,22 +44,29 @@ std::string_view LineText::line(int index) const {
 }
 
 LineText LineText::lastLines(int count) const {
-    if (count >= lineCount_) return *this;
+    return lines(lineCount_ - count, count);
+}
+
+LineText LineText::lines(int first, int count) const {
+    first = std::max(first, 0);
+    count = std::min(count, lineCount_ - first);
     if (count <= 0) return {};
-    LineText last = *this;
-    last.firstLine_ = firstLine_ + lineCount_ - count;
-    last.lineCount_ = count;
-    last.begin_ = (*starts_)[static_cast<std::size_t>(last.firstLine_)];
-    if (2 * (last.end_ - last.begin_) >= end_ - begin_) return last;
+    if (first == 0 && count == lineCount_) return *this;
+    LineText part = *this;
+    part.firstLine_ = firstLine_ + first;
+    part.lineCount_ = count;
+    part.begin_ = (*starts_)[static_cast<std::size_t>(part.firstLine_)];
+    if (first + count < lineCount_) part.end_ = (*starts_)[static_cast<std::size_t>(part.firstLine_ + count)];
+    if (2 * (part.end_ - part.begin_) >= end_ - begin_) return part;
 
     // A copy of the bytes and of their part of the index, moved to begin at 0.
     LineText copy;
-    copy.bytes_ = std::make_shared<const std::string>(last.bytes());
-    const auto first = starts_->begin() + last.firstLine_;
-    const auto shift = static_cast<std::uint32_t>(last.begin_);
+    copy.bytes_ = std::make_shared<const std::string>(part.bytes());
+    const auto from = starts_->begin() + part.firstLine_;
+    const auto shift = static_cast<std::uint32_t>(part.begin_);
     auto starts = std::make_shared<std::vector<std::uint32_t>>();
     starts->reserve(static_cast<std::size_t>(count) + 1);
-    for (auto at = first; at != starts_->end() && *at <= last.end_; ++at) starts->push_back(*at - shift);
+    for (auto at = from; at != starts_->end() && *at <= part.end_; ++at) starts->push_back(*at - shift);
     copy.starts_ = std::move(starts);
     copy.lineCount_ = count;
     copy.end_ = copy.bytes_->size();

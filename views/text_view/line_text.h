@@ -36,6 +36,9 @@ public:
     // byte; fewer are copied, so that a small part kept for long does not
     // keep a large text alive.
     LineText lastLines(int count) const;
+    // Lines `first` to `first + count - 1`, sharing or copied as lastLines
+    // does; a run that ends before the last line keeps its line break.
+    LineText lines(int first, int count) const;
 
 private:
     std::shared_ptr<const std::string> bytes_;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "util/app_error.h"
 #include "util/handler_guard.h"
@@ -110,9 +111,31 @@ void insertBoxTextAtTop(TextView* box, const std::string& text) {
     box->insertAtTop(LineText::fromText(text));
 }
 
-void putLastLinesOnTop(TextView* from, int count, TextView* to) {
+void putLastLinesOnTop(TextView* from, const std::vector<LinesFromEnd>& runs, TextView* to) {
+    // From this size on a run goes in on its own, sharing the list's bytes.
+    constexpr std::size_t kSharedFrom = 64 * 1024;
     from->settleWidth();
-    to->insertAtTop(from->lastLines(count), from->textWidth());
+    const int width = from->textWidth();
+    // Small runs next to each other, newest first as they will stand, are
+    // copied into one text: one insertion however many blocks came in.
+    std::vector<LineText> texts;  // newest first
+    std::string gathered;
+    const auto putGathered = [&] {
+        if (!gathered.empty()) texts.push_back(LineText::fromText(std::exchange(gathered, {})));
+    };
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        LineText lines = from->lastLines(run->count, run->skipped);
+        if (lines.empty()) continue;
+        if (lines.bytes().size() >= kSharedFrom) {
+            putGathered();
+            texts.push_back(std::move(lines));
+            continue;
+        }
+        if (!gathered.empty() && gathered.back() != '\n') gathered += '\n';
+        gathered.append(lines.bytes());
+    }
+    putGathered();
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) to->insertAtTop(std::move(*text), width);
 }
 
 void setBoxText(TextView* box, std::string text) {

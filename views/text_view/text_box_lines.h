@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace views {
 
@@ -48,10 +49,18 @@ int backgroundTextsUnfinished();
 // Puts the lines of `text` above the box's text.
 void insertBoxTextAtTop(TextView* box, const std::string& text);
 
-// Puts the last `count` lines of `from` above the text of `to`, each row
-// `from` wraps them into showing as a line of its own (see
-// TextView::insertAtTop). The cost follows the number of lines, not their
-// bytes: a large block shares the bytes `from` holds.
-void putLastLinesOnTop(TextView* from, int count, TextView* to);
+// Lines of a box counted back from its end: the `count` lines before its
+// last `skipped` ones.
+struct LinesFromEnd {
+    int count = 0;
+    int skipped = 0;
+};
+
+// Puts runs of the lines of `from` above the text of `to`, each in its turn,
+// so that the last run given ends on top; each row `from` wraps them into
+// shows as a line of its own (see TextView::insertAtTop). The cost follows
+// the number of lines and runs, not their bytes: a large run shares the
+// bytes `from` holds, and small runs that come together go in as one text.
+void putLastLinesOnTop(TextView* from, const std::vector<LinesFromEnd>& runs, TextView* to);
 
 }  // namespace views

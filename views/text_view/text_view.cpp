@@ -107,20 +107,25 @@ void TextView::visitPartsFromEnd(const std::function<bool(std::string_view)>& vi
     }
 }
 
-LineText TextView::lastLines(int count) const {
+LineText TextView::lastLines(int count, int skipped) const {
     if (count <= 0 || parts_.empty()) return {};
-    if (count <= parts_.back().text.lineCount()) return parts_.back().text.lastLines(count);
-    // Lines from more than one part: joined afresh.
-    std::string joined;
+    // The lines wanted, part by part from the last, while any are left.
+    std::vector<LineText> pieces;
+    int toSkip = skipped;
     int left = count;
-    std::vector<std::string_view> pieces;
     for (auto part = parts_.rbegin(); part != parts_.rend() && left > 0; ++part) {
-        const int take = std::min(left, part->text.lineCount());
-        pieces.push_back(part->text.lastLines(take).bytes());
+        const int lines = part->text.lineCount();
+        const int skipHere = std::min(toSkip, lines);
+        toSkip -= skipHere;
+        const int take = std::min(left, lines - skipHere);
+        if (take > 0) pieces.push_back(part->text.lines(lines - skipHere - take, take));
         left -= take;
     }
+    if (pieces.size() == 1) return pieces.front();
+    // Lines from more than one part: joined afresh.
+    std::string joined;
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        joined.append(*piece);
+        joined.append(piece->bytes());
         if (!joined.empty() && joined.back() != '\n' && piece + 1 != pieces.rend()) joined += '\n';
     }
     return LineText::fromText(std::move(joined));

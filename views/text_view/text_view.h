@@ -58,8 +58,8 @@ public:
     // The parts the text is held in, last first, until `visit` returns
     // false: each holds whole lines, broken by LF.
     void visitPartsFromEnd(const std::function<bool(std::string_view part)>& visit) const;
-    // The last `count` lines of the text.
-    LineText lastLines(int count) const;
+    // The `count` lines of the text before its last `skipped` ones.
+    LineText lastLines(int count, int skipped = 0) const;
 
     // The lines of the text, the empty line after a last line break
     // included (an empty view shows one empty line).

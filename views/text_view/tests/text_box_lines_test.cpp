@@ -122,6 +122,57 @@ TEST(DisplayedLines, AWrappedLineCountsAsItsPieces) {
     EXPECT_GT(narrow.lines().size(), 2u);
 }
 
+// Runs of the list's lines, each put on top in its turn: the last run given
+// ends on top, each row the list wraps a line into a line of its own.
+TEST(PutLastLinesOnTop, PutsEachRunBeforeTheLastLinesItSkips) {
+    Box list(120);
+    Box alert(400);
+    const std::string wide = "wrapped words wrapped words wrapped words";
+    views::setBoxText(&list.edit, "old\r\n_____\r\nb1\r\n" + wide + "\r\n_____\r\nc1\r\nc2\r\n");
+    views::setBoxText(&alert.edit, "before");
+    const std::vector<std::string> listRows = list.lines();
+    ASSERT_GT(listRows.size(), 7u) << "the wide line was not wrapped";
+
+    // b1 and the wide line, then c1 and c2.
+    views::putLastLinesOnTop(&list.edit, {{2, 3}, {2, 0}}, &alert.edit);
+    std::vector<std::string> expected = {"c1", "c2"};
+    expected.insert(expected.end(), listRows.begin() + 2, listRows.end() - 3);
+    expected.push_back("before");
+    EXPECT_EQ(alert.lines(), expected);
+    EXPECT_EQ(expected[2], "b1");
+
+    views::putLastLinesOnTop(&list.edit, {{5, 6}, {0, 0}}, &alert.edit);  // one line lies before
+    EXPECT_EQ(alert.lines().front(), "old");
+    EXPECT_EQ(alert.lines()[1], "c1");
+}
+
+// Large runs share the list's bytes, small ones are gathered: either way
+// each comes out whole and in its place.
+TEST(PutLastLinesOnTop, LargeAndSmallRunsKeepTheirOrder) {
+    views::TextView list;
+    list.resize(400, 171);
+    const std::string big(100 * 1024, 'w');
+    views::setBoxText(&list, "a\r\n_____\r\n" + big + "\r\n_____\r\nb\r\n_____\r\nc\r\n");
+    Box alert;
+    views::putLastLinesOnTop(&list, {{1, 6}, {1, 4}, {1, 2}, {1, 0}}, &alert.edit);
+    ASSERT_EQ(alert.edit.lineCount(), 5) << "four lines and the empty one after the last break";
+    EXPECT_EQ(alert.edit.lineBytes(0), "c");
+    EXPECT_EQ(alert.edit.lineBytes(1), "b");
+    EXPECT_EQ(alert.edit.lineBytes(2), big);
+    EXPECT_EQ(alert.edit.lineBytes(3), "a");
+}
+
+// A list whose lines lie in more than one part gives a run across them in order.
+TEST(PutLastLinesOnTop, TakesARunAcrossTheListsParts) {
+    views::TextView list;
+    list.resize(400, 171);
+    views::setBoxText(&list, "c\r\nd\r\n_____\r\n");
+    list.insertAtTop(views::LineText::fromText("a\nb\n"), 1);  // a part of its own
+    Box alert;
+    views::putLastLinesOnTop(&list, {{3, 1}}, &alert.edit);
+    EXPECT_EQ(alert.lines(), (std::vector<std::string>{"b", "c", "d"}));
+}
+
 TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
     Box box;
     std::string text;
