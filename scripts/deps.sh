@@ -15,6 +15,8 @@ packages=(
   # runtime of the program on a desktop
   libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 libcanberra-pulse ca-certificates xdg-utils
   fonts-dejavu-core
+  # the sound theme, whose alert sound is the beep
+  sound-theme-freedesktop
   # the desktop's GTK theme for the program's colours, and its dark and high-contrast variants
   qt6-gtk-platformtheme gnome-themes-extra
   # desktop test bed
