@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "app/application.h"
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "notify/notifier.h"
@@ -25,6 +26,10 @@
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
+    if (!platform::graphicalSessionAvailable()) {
+        std::fprintf(stderr, "%s\n", app::kNoGraphicalSessionText);
+        return 1;
+    }
     // The end of the session may come at any moment, start-up included.
     platform::EndSignals::catchEarly();
     platform::returnLargeBuffersToTheSystem();
