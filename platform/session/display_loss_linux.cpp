@@ -1,6 +1,7 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -15,8 +16,11 @@ std::function<void()> lastWords;
 QtMessageHandler nextHandler = nullptr;
 bool ending = false;
 
+// Asked on the user-interface thread only, where the toolkit finds the break;
+// the last words, too, run there and nowhere else.
 bool displayConnectionBroke() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!qGuiApp || QThread::currentThread() != qGuiApp->thread()) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     return connection && xcb_connection_has_error(connection) != 0;
 }

@@ -39,9 +39,9 @@ void beep() {
     // lack the alert's own sound; every theme has the bell.
     if (ca_context* ctx = context()) {
         for (const char* event : {"message-new-instant", "bell"}) {
-            const int result = ca_context_play(ctx, 0, CA_PROP_EVENT_ID, event,
-                                               CA_PROP_EVENT_DESCRIPTION, "New message",
-                                               CA_PROP_MEDIA_ROLE, "event", nullptr);
+            const int result =
+                ca_context_play(ctx, 0, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
+                                "New message", CA_PROP_MEDIA_ROLE, "event", nullptr);
             if (result == CA_SUCCESS) return;
             if (result != CA_ERROR_NOTFOUND) break;
         }
