@@ -8,4 +8,9 @@ namespace app {
 // when the message's last character sorts after ".".
 std::string errorBoxText(const std::string& message);
 
+// The one line the program writes to the standard error stream when it is
+// started where no display is named, before it ends.
+inline constexpr char kNoGraphicalSessionText[] =
+    "Veltrask needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY names a display.";
+
 }  // namespace app

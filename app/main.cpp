@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QPointer>
+
 #include "app/application.h"
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
 #include "notify/notifier.h"
@@ -13,6 +16,7 @@
 #include "platform/files/settings_folder.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/memory/large_buffers.h"
+#include "platform/session/display_loss.h"
 #include "platform/session/display_server.h"
 #include "platform/session/end_signals.h"
 #include "platform/session/session_bus.h"
@@ -22,6 +26,10 @@
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
+    if (!platform::graphicalSessionAvailable()) {
+        std::fprintf(stderr, "%s\n", app::kNoGraphicalSessionText);
+        return 1;
+    }
     // The end of the session may come at any moment, start-up included.
     platform::EndSignals::catchEarly();
     platform::returnLargeBuffersToTheSystem();
@@ -43,6 +51,12 @@ int main(int argc, char** argv) {
     platform::EndSignals endSignals;
     QObject::connect(&endSignals, &platform::EndSignals::endRequested, &application,
                      util::guarded([&application] { application.requestEnd(); }));
+    // So does the display's going away, at once: an open settings dialog keeps its edits.
+    QPointer<settings::SettingsDialog> settingsDialog;
+    platform::DisplayLossWatch displayLoss([&application, &settingsDialog] {
+        application.requestEnd();
+        if (settingsDialog && settingsDialog->isVisible()) settingsDialog->saveFieldsAndApply();
+    });
 
     // At login the panel may come after the program: the tray icon waits,
     // a bounded time, for a tray host to be there.
@@ -55,7 +69,7 @@ int main(int argc, char** argv) {
     if (mainWindow->instanceGuard().anotherCopyRuns()) application.requestEnd();
     auto* messageList = new views::MessageListWindow;
     auto* notifier = new notify::Notifier(*mainWindow, std::make_unique<notify::WebSource>());
-    auto* settingsDialog = new settings::SettingsDialog(
+    settingsDialog = new settings::SettingsDialog(
         platform::settingsFolder(mainWindow->applicationDirectory()), *notifier);
     mainWindow->setOtherWindows(*messageList, *settingsDialog);
     // A second copy ends without touching the settings file: it writes nothing.

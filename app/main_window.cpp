@@ -96,10 +96,10 @@ void MainWindow::buildControls() {
     printButton_->setGeometry(4, 4, 21, 21);
     printButton_->setIcon(printerPicture());
     printButton_->setIconSize(QSize(17, 17));
-    const QString printCaption = QString::fromUtf8("Εκτύπωση");
-    printButton_->setToolTip(printCaption);
-    // A screen reader reads a control's name, never its tool tip.
-    printButton_->setAccessibleName(printCaption);
+    printButton_->setToolTip(QString::fromUtf8("Εκτύπωση"));
+    // A screen reader reads a control's name, never its tool tip; the name is
+    // English so that an English voice says it as a word.
+    printButton_->setAccessibleName("Print");
     printButton_->setAccessibleDescription("Prints the lines of the text box on the default printer");
     connect(printButton_, &QToolButton::clicked, this, util::guarded([this] { print(); }));
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake --preset release >/dev/null
+cmake --preset release -DVELTRASK_TESTS=ON >/dev/null
 nice -n 10 cmake --build --preset release -j2 \
   --target veltrask alert_bench memory_bench line_walk_bench text_conversion_bench poll_loop
 bin=build/release/bin

@@ -1,32 +1,55 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the test bed need.
-# Runs as root (or through sudo); does nothing when everything is present already.
+# Installs the Debian packages a task needs; does nothing when they are all
+# present already. Runs as root (or through sudo).
+#   deps.sh run       building and running the program (scripts/run.sh)
+#   deps.sh package   that, and building the Debian package (scripts/package.sh)
+#   deps.sh           all of it, with the tests and the desktop test bed (scripts/test.sh, CI)
 set -euo pipefail
+task="${1:-all}"
+case "$task" in run|package|all) ;; *) echo "usage: $0 [run|package]" >&2; exit 2 ;; esac
 
-packages=(
-  # build
-  cmake ninja-build g++ pkg-config clang-14 libclang-rt-14-dev
+run_packages=(
+  # build (dpkg-dev: dpkg-buildflags gives the release tree's flags, dpkg-shlibdeps the
+  # Debian package's dependencies)
+  cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev libcurl4-openssl-dev libssl-dev libsodium-dev libsecret-1-dev libcanberra-dev libcups2-dev
-  libgtest-dev libbenchmark-dev libxcb1-dev
-  # the Debian package (scripts/package.sh): dpkg-shlibdeps and dpkg-buildflags, gzip for the
-  # manual page and the changelog, and the checks of the package, its desktop entries, its
-  # AppStream metadata and its manual page
-  dpkg-dev file gzip desktop-file-utils lintian appstream man-db
-  # runtime of the program on a desktop
+  libxcb1-dev
+  # runtime of the program on a desktop; the sound theme holds the alert's beep
   libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins libcanberra0 libcanberra-pulse ca-certificates xdg-utils
-  fonts-dejavu-core
-  # the desktop's GTK theme for the program's colours, and its dark and high-contrast variants
-  qt6-gtk-platformtheme gnome-themes-extra
+  fonts-dejavu-core sound-theme-freedesktop
+  # the desktop's GTK theme for the program's colours
+  qt6-gtk-platformtheme
+  # the demo data source the run command starts
+  python3
+)
+
+# The Debian package (scripts/package.sh): file for dpkg-shlibdeps, gzip for the
+# manual page and the changelog.
+package_packages=(file gzip)
+
+test_packages=(
+  # the tests, the benchmarks, the sanitizer and fuzz builds
+  libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+  # the checks of the Debian package, its desktop entries, its AppStream metadata and its manual page
+  desktop-file-utils lintian appstream man-db
+  # the GTK theme's dark and high-contrast variants
+  gnome-themes-extra
   # desktop test bed
   xvfb xauth x11-utils openbox trayer xdotool wmctrl imagemagick xclip
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
-  python3 procps curl tesseract-ocr tesseract-ocr-eng
+  procps curl tesseract-ocr tesseract-ocr-eng
   # the accessibility bus and the screen reader's view of it (AT-SPI over the system's Python)
   at-spi2-core python3-pyatspi
   # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
   xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
 )
+
+packages=("${run_packages[@]}")
+case "$task" in
+  package) packages+=("${package_packages[@]}") ;;
+  all) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

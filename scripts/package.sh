@@ -4,9 +4,9 @@
 # installs it under /usr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh package
 source scripts/release-tree.sh
-configure_release_tree >/dev/null
+configure_release_tree -DVELTRASK_TESTS="$(release_tree_tests)" >/dev/null
 # What the package holds; the tests are not needed for it.
 nice -n 10 cmake --build --preset release -j"${JOBS:-2}" \
   --target veltrask veltrask_icons veltrask_gzipped_files

@@ -11,3 +11,14 @@ configure_release_tree() {
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@"
 }
+
+# The value of VELTRASK_TESTS that keeps the tree as it is: a tree the tests
+# were put in (scripts/test.sh) keeps them, a new one leaves them out, so that
+# the run and package commands need none of the test packages.
+release_tree_tests() {
+  if grep -q '^VELTRASK_TESTS:BOOL=ON$' build/release/CMakeCache.txt 2>/dev/null; then
+    echo ON
+  else
+    echo OFF
+  fi
+}

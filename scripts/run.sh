@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what building and running the program needs and is missing, builds
+# the program and starts it.
 #
 # Until the program is pointed at a data source of its own, it runs against
 # the project's demo data source (tools/datasource.py --demo), started here on
 # 127.0.0.1 and ended with the program: a new message block every 10 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh run
 source scripts/release-tree.sh
-configure_release_tree >/dev/null
+configure_release_tree -DVELTRASK_TESTS="$(release_tree_tests)" >/dev/null
 cmake --build --preset release --target veltrask
 
 bin=build/release/bin

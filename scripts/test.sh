@@ -19,7 +19,7 @@ if [ "$part" != sanitizers ]; then
   bash scripts/deps.sh
   stage "packages"
   source scripts/release-tree.sh
-  configure_release_tree
+  configure_release_tree -DVELTRASK_TESTS=ON
   cmake --build --preset release -j"$jobs"
   stage "build"
   ctest --preset release -j"$jobs" -LE e2e

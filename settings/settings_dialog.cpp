@@ -126,6 +126,8 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
       notifier_(notifier) {
     setObjectName("settingsDialog");
     setWindowTitle(QString::fromUtf8("Ρυθμίσεις"));
+    // What a screen reader says for the window: a word an English voice can say.
+    setAccessibleName("Settings");
     platform::applyDialogLook(this);
     // Escape closes it as the close box does: what was entered is saved.
     platform::closeOnEscape(this);

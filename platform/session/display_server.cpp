@@ -6,6 +6,11 @@ bool waylandSession(const DisplayEnvironment& environment) {
     return !environment.waylandDisplay.empty() || environment.sessionType == "wayland";
 }
 
+bool graphicalSessionNamed(const DisplayEnvironment& environment) {
+    return !environment.waylandDisplay.empty() || !environment.display.empty() ||
+           !environment.qpaPlatform.empty();
+}
+
 std::string chosenPlatform(const DisplayEnvironment& environment) {
     if (!waylandSession(environment) || environment.display.empty() ||
         !environment.qpaPlatform.empty()) {

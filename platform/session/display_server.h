@@ -21,6 +21,14 @@ bool waylandSession(const DisplayEnvironment& environment);
 // windows keep the alert on top, and placement works as the program asks.
 std::string chosenPlatform(const DisplayEnvironment& environment);
 
+// Whether the environment names somewhere to show windows: a Wayland or an X
+// display, or a platform the user chose (offscreen, say).
+bool graphicalSessionNamed(const DisplayEnvironment& environment);
+
+// Whether this process may open windows: on Linux graphicalSessionNamed() of
+// its environment (the toolkit aborts without one), on Windows always.
+bool graphicalSessionAvailable();
+
 // This process's environment.
 DisplayEnvironment displayEnvironment();
 

@@ -17,6 +17,10 @@ DisplayEnvironment displayEnvironment() {
             environment("XDG_SESSION_TYPE")};
 }
 
+bool graphicalSessionAvailable() {
+    return graphicalSessionNamed(displayEnvironment());
+}
+
 void preferXWayland() {
     const std::string platform = chosenPlatform(displayEnvironment());
     if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);

@@ -8,6 +8,10 @@ DisplayEnvironment displayEnvironment() {
     return {};
 }
 
+bool graphicalSessionAvailable() {
+    return true;
+}
+
 void preferXWayland() {}
 
 }  // namespace platform

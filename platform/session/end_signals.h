@@ -8,7 +8,8 @@ namespace platform {
 
 // Turns the end of the user's session into a signal on the user-interface
 // thread, so the program can end through its normal release path: on Linux
-// SIGTERM, SIGHUP and SIGINT (the session's end, a terminal closing, Ctrl+C);
+// SIGTERM, SIGHUP and SIGINT (the session's end, a terminal closing, Ctrl+C),
+// the last two only unless they were ignored at start (nohup);
 // on Windows the logon's end itself, not the question whether it may end.
 class EndSignals : public QObject {
     Q_OBJECT

@@ -22,12 +22,29 @@ void onSignal(int) {
     errno = saved;
 }
 
-void setHandlers(void (*handler)(int)) {
+// The signals this process takes. A hang-up or an interrupt that was ignored
+// when the program started (nohup, a background job) stays ignored: whoever
+// started it asked for that. The session's end, SIGTERM, is always taken.
+bool taken[NSIG] = {};
+
+void takeSignals() {
     struct sigaction sa {};
-    sa.sa_handler = handler;
+    sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction before {};
+        sigaction(sig, nullptr, &before);
+        if (sig != SIGTERM && before.sa_handler == SIG_IGN) continue;
+        taken[sig] = sigaction(sig, &sa, nullptr) == 0;
+    }
+}
+
+void releaseSignals() {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        if (taken[sig]) std::signal(sig, SIG_DFL);
+        taken[sig] = false;
+    }
 }
 
 }  // namespace
@@ -35,7 +52,7 @@ void setHandlers(void (*handler)(int)) {
 void EndSignals::catchEarly() {
     if (pipeFds[0] >= 0) return;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeFds) != 0) return;
-    setHandlers(onSignal);
+    takeSignals();
 }
 
 EndSignals::EndSignals(QObject* parent) : QObject(parent) {
@@ -46,7 +63,7 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent) {
 }
 
 EndSignals::~EndSignals() {
-    setHandlers(SIG_DFL);
+    releaseSignals();
 }
 
 void EndSignals::drain() {

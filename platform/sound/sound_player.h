@@ -9,7 +9,9 @@ namespace platform {
 // played or no sound server plays nothing and reports nothing.
 void playSoundFile(const std::string& path);
 
-// The desktop's default beep.
+// The desktop's default beep: on Linux the sound theme's alert sound through
+// the sound server, the X bell where no server plays it; on Windows the
+// system's default beep.
 void beep();
 
 }  // namespace platform

@@ -34,6 +34,19 @@ void playSoundFile(const std::string& path) {
 }
 
 void beep() {
+    // Sound servers do not play X bells unless told to, and most desktops do
+    // not tell them: the sound theme's event is what is heard. A theme may
+    // lack the alert's own sound; every theme has the bell.
+    if (ca_context* ctx = context()) {
+        for (const char* event : {"message-new-instant", "bell"}) {
+            const int result =
+                ca_context_play(ctx, 0, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
+                                "New message", CA_PROP_MEDIA_ROLE, "event", nullptr);
+            if (result == CA_SUCCESS) return;
+            if (result != CA_ERROR_NOTFOUND) break;
+        }
+    }
+    // No sound server to be reached, or no sound to play: the X bell.
     QApplication::beep();
 }
 

@@ -76,6 +76,22 @@ class AccessibilityTest(ProgramCase):
         self.assertEqual(windows.get(LIST_TITLE), "frame", windows)
         self.assertIsNone(p.poll())
 
+    def test_the_settings_dialog_is_a_dialog_named_in_english_under_its_greek_title(self):
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=99\r\n")
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
+        for _ in range(2):  # "Settings", the second entry
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title("Ρυθμίσεις"), timeout=5),
+                             "the dialog did not open under its title")
+
+        def windows():
+            return {item["name"]: item["role"] for item in self.bed.accessible_tree()
+                    if item["depth"] == 1 and item["showing"]}
+        self.assertTrue(wait_for(lambda: windows().get("Settings") == "dialog", timeout=10),
+                        windows())
+        self.assertIsNone(p.poll())
+
     def test_the_keyboard_alone_selects_and_copies_part_of_the_list(self):
         self.source.set_body("_____\r\n" + "".join(f"line {i}\r\n" for i in range(50)))
         p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")

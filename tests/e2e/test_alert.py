@@ -90,6 +90,24 @@ class AlertTest(ProgramCase):
         with open(events) as f:
             self.assertIn("'new' on sink-input", f.read())
 
+    def test_with_no_sound_file_every_alert_beeps_through_the_sound_server(self):
+        # No X bell reaches a sound server: the beep is a stream of its own.
+        self.source.set_body("_____\r\nfirst message\r\n")
+        events = self.bed.subscribe_sound_events()
+
+        def streams():
+            with open(events) as f:
+                return f.read().count("'new' on sink-input")
+        p, icon, _, _ = self.start(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        wid = wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=8)
+        self.assertIsNotNone(wid, "the first response did not bring the window up")
+        self.assertTrue(wait_for(lambda: streams() >= 1, timeout=5), "the first alert was silent")
+        self.close_main_window(wid)
+        self.source.append("_____\r\nsecond message\r\n")
+        self.assertIsNotNone(wait_for(lambda: self.bed.window_by_title(MAIN_TITLE), timeout=10),
+                             "the second alert did not bring the window up")
+        self.assertTrue(wait_for(lambda: streams() >= 2, timeout=5), "the second alert was silent")
+
     def first_row(self, wid):
         """The alert box's first row of text as the screen shows it, read by OCR."""
         g = self.bed.geometry(wid)

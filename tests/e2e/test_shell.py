@@ -239,5 +239,38 @@ class ShellTest(ProgramCase):
         self.assertIsNone(p.poll())
 
 
+class DisplayGoneTest(ProgramCase):
+    """The display ends under the program: a bed of its own, as its X server goes."""
+
+    def test_the_x_server_ending_saves_the_open_dialog_and_ends_with_code_zero(self):
+        exe, ini = self.install(b"[General]\r\ndataurl=http://127.0.0.1:9/\r\nrefresh=10\r\n")
+        p = self.launch(exe)
+        icon = self.bed.tray_icon("veltrask")
+        self.assertIsNotNone(icon, "the tray icon never appeared")
+        self.assertIsNotNone(self.bed.open_tray_menu(icon))
+        for _ in range(2):  # "Settings", the second entry
+            self.bed.key_active("Down")
+        self.bed.key_active("Return")
+        dialog = wait_for(lambda: self.bed.window_by_title("Ρυθμίσεις"), timeout=5)
+        self.assertIsNotNone(dialog, "the settings dialog did not open")
+        self.bed.activate(dialog)
+        self.bed.key_active("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "30", "http://edited/"], env=self.bed.env,
+                       timeout=20, check=True)
+        # The program has taken the typing once the field's copy of it is on the clipboard.
+        self.bed.key_active("ctrl+a")
+        self.bed.key_active("ctrl+c")
+        self.assertEqual(wait_for(lambda: self.bed.clipboard() == "http://edited/" or None,
+                                  timeout=5), True, self.bed.clipboard())
+        xvfb = self.bed.procs[0]
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+        self.assertEqual(p.wait(timeout=10), 0)
+        with open(ini, "rb") as f:
+            saved = f.read()
+        self.assertIn(b"dataurl=http://edited/\r\n", saved)
+        self.assertIn(b"refresh=10\r\n", saved)
+
+
 if __name__ == "__main__":
     main()
