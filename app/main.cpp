@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
+#include "app/tray_status.h"
 #include "notify/notifier.h"
 #include "notify/web_source.h"
 #include "platform/fetch/fetcher.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     auto* settingsDialog = new settings::SettingsDialog(
         platform::settingsFolder(mainWindow->applicationDirectory()), *notifier);
     mainWindow->setOtherWindows(*messageList, *settingsDialog);
+    // The tray icon's picture and tooltip tell how the data source stands.
+    auto* trayStatus = new app::TrayStatus(notifier->sourceState(), mainWindow->trayIcon());
+    trayStatus->onNoticeClicked = [mainWindow] { mainWindow->showFromTray(); };
+    mainWindow->onShownByUser = [notifier] { notifier->sourceState().messagesSeen(); };
     // A second copy ends without touching the settings file: it writes nothing.
     if (!application.endRequested()) {
         application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
 
     // Released in the reverse order of their creation; the tray icon goes with the main window.
     delete settingsDialog;
+    delete trayStatus;
     delete notifier;
     delete messageList;
     delete mainWindow;
