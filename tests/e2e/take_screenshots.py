@@ -106,6 +106,11 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         icon = find_icon(bed)
         wid = wait_for(lambda: bed.window_by_title(MAIN_TITLE), timeout=10)
         shots.window(wid, "main-window")
+        # The bottom right corner: the tray and the tooltip above it. The
+        # alert's message is not yet seen until the list is opened below.
+        corner = (SCREEN_W - 760, SCREEN_H - 140)
+        hover(bed, icon)
+        shots.region(*corner, "tray-unseen")
 
         menu = open_menu(bed, icon)
         if menu is None:
@@ -128,8 +133,6 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         shots.window(dialog, "settings-dialog")
         close(bed, dialog)
 
-        # The bottom right corner: the tray and the tooltip above it.
-        corner = (SCREEN_W - 420, SCREEN_H - 140)
         hover(bed, icon)
         shots.region(*corner, "tray-tooltip")
         source.set_mode("reset")
