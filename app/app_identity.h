@@ -4,6 +4,9 @@
 
 namespace app {
 
+// The main window's caption, which also titles the program's desktop notices.
+inline constexpr char kMainWindowCaption[] = "Veltrask - Morvane systems";
+
 // The application title: the executable's file name without its directory,
 // cut at its first dot, every character after the first in lower case, at
 // most 255 bytes. "Tray.Notifier" gives "Tray", "PAGER.BIN" gives "Pager".

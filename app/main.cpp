@@ -10,6 +10,7 @@
 #include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
+#include "app/tray_status.h"
 #include "notify/notifier.h"
 #include "notify/web_source.h"
 #include "platform/fetch/fetcher.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     settingsDialog = new settings::SettingsDialog(
         platform::settingsFolder(mainWindow->applicationDirectory()), *notifier);
     mainWindow->setOtherWindows(*messageList, *settingsDialog);
+    // The tray icon's picture and tooltip tell how the data source stands.
+    auto* trayStatus = new app::TrayStatus(notifier->sourceState(), mainWindow->trayIcon());
+    trayStatus->onNoticeClicked = [mainWindow] { mainWindow->showFromTray(); };
+    mainWindow->onShownByUser = [notifier] { notifier->sourceState().messagesSeen(); };
     // A second copy ends without touching the settings file: it writes nothing.
     if (!application.endRequested()) {
         application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
 
     // Released in the reverse order of their creation; the tray icon goes with the main window.
     delete settingsDialog;
+    delete trayStatus;
     delete notifier;
     delete messageList;
     delete mainWindow;

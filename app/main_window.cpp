@@ -38,7 +38,7 @@ namespace app {
 
 MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName("mainWindow");
-    setWindowTitle("Veltrask - Morvane systems");
+    setWindowTitle(kMainWindowCaption);
     setWindowIcon(mainIconPicture());
     // Fixed single-line border: window menu, minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -54,7 +54,6 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     trayIcon_ = new platform::TrayIcon(this);
     trayIcon_->setIcon(trayIconPicture());
     trayIcon_->setMenu(trayMenu_);
-    trayIcon_->setToolTip(windowTitle());
     trayIcon_->onClick = [this] { showFromTray(); };
     trayIcon_->setIconVisible(true);
 
@@ -145,6 +144,7 @@ void MainWindow::startUp() {
 }
 
 void MainWindow::showFromTray() {
+    if (onShownByUser) onShownByUser();
     trayIcon_->showWindow();
 }
 
@@ -158,6 +158,7 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::showMessageList() {
+    if (onShownByUser) onShownByUser();
     views::scrollToEnd(messageList_->messagesBox());
     platform::showModal(messageList_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ public:
     QToolButton* printButton() const { return printButton_; }
     views::TextView* alertTextBox() const { return alertTextBox_; }
     QMenu* trayMenu() const { return trayMenu_; }
+    platform::TrayIcon& trayIcon() const { return *trayIcon_; }
     platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
 
     const std::string& applicationDirectory() const { return applicationDirectory_; }
@@ -52,6 +54,10 @@ public:
     // Start-up step: checks for another running copy and notes the folder
     // the program runs from.
     void startUp();
+
+    // The user brought up the main window or the message list: what they
+    // show has been seen.
+    std::function<void()> onShownByUser;
 
     // Handlers of the user's actions.
     void showFromTray();

@@ -24,6 +24,12 @@ constexpr qreal kDot[4] = {0.445, 0.71, 0.11, 0.11};
 const QColor kOutline(255, 255, 255);
 const QColor kTrayBlue(0, 48, 170);
 const QColor kMainBlue(0, 120, 215);
+// Dark enough, like the blue, to stand out from a mid-grey panel where the
+// thin outline of the smallest size does not.
+const QColor kFailingRed(140, 0, 0);
+const QColor kPausedGrey(64, 64, 64);
+const QColor kMarkRing(32, 32, 32);
+const QColor kMarkAmber(255, 190, 0);
 
 // The outline's width: a sixteenth of the side, at least a pixel.
 qreal outlineWidth(qreal side) {
@@ -47,7 +53,8 @@ QPolygonF innerTriangle(qreal side) {
     return inner;
 }
 
-void paintWarningTriangle(QPainter& p, qreal s, QColor fill) {
+// The triangle with its white outline, and nothing on it.
+void paintTriangle(QPainter& p, qreal s, QColor fill) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath triangle;
     triangle.addPolygon(innerTriangle(s));
@@ -58,10 +65,43 @@ void paintWarningTriangle(QPainter& p, qreal s, QColor fill) {
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawPath(triangle);
+}
+
+void paintWarningTriangle(QPainter& p, qreal s, QColor fill) {
+    paintTriangle(p, s, fill);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(s * kBar[0], s * kBar[1], s * kBar[2], s * kBar[3]), s * kBarRadius,
                       s * kBarRadius);
     p.drawEllipse(QRectF(s * kDot[0], s * kDot[1], s * kDot[2], s * kDot[3]));
+}
+
+// Failing: a white cross on red, in place of the exclamation mark.
+void paintFailingTriangle(QPainter& p, qreal s) {
+    paintTriangle(p, s, kFailingRed);
+    p.setPen(QPen(Qt::white, std::max<qreal>(1.5, s * 0.11), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.39, s * 0.50), QPointF(s * 0.61, s * 0.79));
+    p.drawLine(QPointF(s * 0.61, s * 0.50), QPointF(s * 0.39, s * 0.79));
+}
+
+// Not polling: two white pause bars on grey.
+void paintPausedTriangle(QPainter& p, qreal s) {
+    paintTriangle(p, s, kPausedGrey);
+    p.setBrush(Qt::white);
+    for (qreal left : {0.37, 0.53})
+        p.drawRoundedRect(QRectF(s * left, s * 0.47, s * 0.10, s * 0.35), s * 0.02, s * 0.02);
+}
+
+// A message not yet seen: an amber dot in a dark ring at the top right
+// corner. On a dark panel the amber stands out, on a light one the ring.
+void paintUnseenMark(QPainter& p, qreal s) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal ring = outlineWidth(s);
+    const QRectF mark(s * 0.60, s * 0.0, s * 0.40, s * 0.40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kMarkRing);
+    p.drawEllipse(mark);
+    p.setBrush(kMarkAmber);
+    p.drawEllipse(mark.adjusted(ring, ring, -ring, -ring));
 }
 
 QImage warningTriangleImage(int size, QColor fill) {
@@ -107,6 +147,20 @@ QIcon trayIconPicture() {
     // Installed, the icon theme holds the same picture under the program's
     // name: a tray host that draws icons by name then picks its own size.
     return QIcon::hasThemeIcon("veltrask") ? QIcon::fromTheme("veltrask", icon) : icon;
+}
+
+QIcon trayIconPicture(TrayLook look, bool unseenMark) {
+    if (look == TrayLook::Normal && !unseenMark) return trayIconPicture();
+    return paintedIcon(
+        [look, unseenMark](QPainter& p, qreal side) {
+            switch (look) {
+                case TrayLook::Normal: paintWarningTriangle(p, side, kTrayBlue); break;
+                case TrayLook::Failing: paintFailingTriangle(p, side); break;
+                case TrayLook::NotPolling: paintPausedTriangle(p, side); break;
+            }
+            if (unseenMark) paintUnseenMark(p, side);
+        },
+        squares(kIconSizes));
 }
 
 QImage programIconImage(int size) {

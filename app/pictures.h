@@ -14,6 +14,13 @@ inline constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 inline constexpr int kProgramFileIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 QIcon trayIconPicture();   // white exclamation mark on a white-edged blue triangle, 16 to 256 px
+
+// The tray icon as it tells how the data source stands: the usual picture,
+// a white cross on red while the source fails, white pause bars on grey
+// while nothing is polled; with an amber dot at the top right while a
+// message is not yet seen.
+enum class TrayLook { Normal, Failing, NotPolling };
+QIcon trayIconPicture(TrayLook look, bool unseenMark);
 QIcon mainIconPicture();   // the program's icon for the title bar and task bar
 QIcon printerPicture();    // 17 x 17 printer on the print button
 

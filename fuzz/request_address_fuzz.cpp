@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string password = split == std::string::npos ? "" : input.substr(split + 1);
 
     const std::string request = settings::requestAddress(address, password);
+    // No data source, nothing to ask.
+    if (address.empty()) {
+        if (!request.empty()) std::abort();
+        return 0;
+    }
     const std::string marker = "?extpassword=";
     const std::size_t at = request.rfind(marker);
     if (at == std::string::npos) std::abort();

@@ -12,24 +12,38 @@
 
 namespace notify {
 
-Notifier::Notifier(AlertView& view, std::unique_ptr<ResponseSource> source)
+Notifier::Notifier(AlertView& view, std::unique_ptr<ResponseSource> source, SourceState::Now now)
     : view_(view),
       source_(std::move(source)),
-      timer_(std::make_unique<platform::PollTimer>(kStartPeriodMs)) {
+      timer_(std::make_unique<platform::PollTimer>(kStartPeriodMs)),
+      state_(std::move(now)) {
     source_->setResponseHandler([this](std::string& response, std::uint64_t fullLength) {
         onResponse(response, fullLength);
     });
+    source_->setFailureHandler([this](const platform::FetchFailure& failure) { state_.failed(failure); });
     timer_->onTick = [this] { onTick(); };
+    updatePolling();
 }
 
 Notifier::~Notifier() = default;
 
 void Notifier::setAddress(std::string address) {
+    if (address == address_) return;
     address_ = std::move(address);
+    state_.restart();
+    updatePolling();
 }
 
 void Notifier::setPeriod(std::uint32_t periodMs) {
     timer_->setInterval(periodMs);
+    updatePolling();
+}
+
+void Notifier::updatePolling() {
+    using NotPolling = SourceState::NotPolling;
+    state_.setNotPolling(address_.empty()  ? NotPolling::NoSource
+                         : !ticking()      ? NotPolling::NoTicks
+                                           : NotPolling::No);
 }
 
 std::uint32_t Notifier::period() const {
@@ -41,6 +55,7 @@ bool Notifier::ticking() const {
 }
 
 void Notifier::onTick() {
+    if (address_.empty()) return;
     source_->fetch(address_);
 }
 
@@ -53,7 +68,9 @@ void Notifier::onResponse(std::string& response, std::uint64_t fullLength) {
     // Every response takes the highlight off; only news puts it back. The
     // whole length decides, also when only the last part was kept.
     view_.clearHighlight();
+    state_.answered();
     if (!changes_.takeLength(fullLength)) return;
+    state_.messageArrived();
     PreviousResponse::Check grownFrom = previous_.take(response.size(), fullLength);
     alert(std::move(response), std::move(grownFrom));
 }

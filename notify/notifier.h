@@ -6,6 +6,7 @@
 
 #include "notify/change_detector.h"
 #include "notify/previous_response.h"
+#include "notify/source_state.h"
 
 namespace platform {
 class PollTimer;
@@ -23,13 +24,16 @@ public:
     // The period until the settings give one.
     static constexpr std::uint32_t kStartPeriodMs = 10000;
 
-    // Starts ticking at once. The view must outlive the notifier.
-    Notifier(AlertView& view, std::unique_ptr<ResponseSource> source);
+    // Starts ticking at once. The view must outlive the notifier. The
+    // source's state reads the time from `now`.
+    Notifier(AlertView& view, std::unique_ptr<ResponseSource> source,
+             SourceState::Now now = SourceState::Clock::now);
     ~Notifier();
     Notifier(const Notifier&) = delete;
     Notifier& operator=(const Notifier&) = delete;
 
-    // The address every request asks for, read when a fetch starts.
+    // The address every request asks for, read when a fetch starts. With
+    // none, nothing is fetched.
     void setAddress(std::string address);
     const std::string& address() const { return address_; }
 
@@ -38,6 +42,9 @@ public:
     void setPeriod(std::uint32_t periodMs);
     std::uint32_t period() const;
     bool ticking() const;
+
+    // How the data source stands, kept from every tick's outcome.
+    SourceState& sourceState() { return state_; }
 
     // Handlers: a tick of the poll timer, a response from the source.
     void onTick();
@@ -51,6 +58,7 @@ private:
     // The steps after the list holds the new text: its last `newBlocks`
     // blocks go on top.
     void showNewestBlocks(int newBlocks);
+    void updatePolling();
 
     AlertView& view_;
     std::unique_ptr<ResponseSource> source_;
@@ -58,6 +66,7 @@ private:
     ChangeDetector changes_;
     PreviousResponse previous_;
     std::string address_;
+    SourceState state_;
     // Held by the alert steps still to come: they do nothing once the
     // notifier is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -85,6 +85,7 @@ std::size_t targetStart(const std::string& address) {
 }  // namespace
 
 std::string requestAddress(const std::string& dataSource, const std::string& password) {
+    if (dataSource.empty()) return {};
     const std::size_t start = targetStart(dataSource);
     std::string out = dataSource.substr(0, start);
     out.reserve(dataSource.size() + 13 + 3 * password.size());

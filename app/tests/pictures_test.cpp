@@ -62,35 +62,80 @@ double edgeContrast(const QImage& picture, const QColor& panel, int reach) {
     return weakest;
 }
 
+struct Panel {
+    const char* name;
+    QColor colour;
+};
+const Panel kPanels[] = {
+    {"XFCE's dark panel", QColor(0x35, 0x35, 0x35)},
+    {"swaybar's black", QColor(0, 0, 0)},
+    {"white", QColor(0xff, 0xff, 0xff)},
+    {"light grey", QColor(0xd6, 0xd6, 0xd6)},
+    {"mid grey", QColor(0x93, 0x93, 0x93)},
+};
+
+struct Look {
+    const char* name;
+    app::TrayLook look;
+    bool unseenMark;
+};
+const Look kLooks[] = {
+    {"normal", app::TrayLook::Normal, false},
+    {"failing", app::TrayLook::Failing, false},
+    {"not polling", app::TrayLook::NotPolling, false},
+    {"normal, unseen", app::TrayLook::Normal, true},
+    {"failing, unseen", app::TrayLook::Failing, true},
+    {"not polling, unseen", app::TrayLook::NotPolling, true},
+};
+
 // On the panels of the desktops it runs on, dark and light, the tray
-// icon's edge stands out at 3:1 or more at every size it is drawn at.
-TEST(TrayIconPicture, ItsEdgeStandsOutFromDarkAndLightPanelsAtEverySize) {
-    struct Panel {
-        const char* name;
-        QColor colour;
-    };
-    const Panel panels[] = {
-        {"XFCE's dark panel", QColor(0x35, 0x35, 0x35)},
-        {"swaybar's black", QColor(0, 0, 0)},
-        {"white", QColor(0xff, 0xff, 0xff)},
-        {"light grey", QColor(0xd6, 0xd6, 0xd6)},
-        {"mid grey", QColor(0x93, 0x93, 0x93)},
-    };
-    const QIcon icon = app::trayIconPicture();
-    for (int size : app::kIconSizes) {
-        for (qreal scale : {1.0, 2.0}) {
-            const QImage picture = icon.pixmap(QSize(size, size), scale).toImage();
-            const int side = qRound(size * scale);
-            ASSERT_EQ(picture.size(), QSize(side, side)) << size << " px at scale " << scale;
-            // The edge may lie inside an outline as wide as a sixteenth of the
-            // side, with three pixels more for the smoothing of its sharp corners.
-            const int reach = static_cast<int>(std::ceil(side / 16.0)) + 3;
-            for (const Panel& panel : panels) {
-                EXPECT_GE(edgeContrast(picture, panel.colour, reach), 3.0)
-                    << size << " px at scale " << scale << " on " << panel.name;
+// icon's edge stands out at 3:1 or more at every size it is drawn at, in
+// each of its looks.
+TEST(TrayIconPicture, ItsEdgeStandsOutFromDarkAndLightPanelsAtEverySizeInEveryLook) {
+    for (const Look& look : kLooks) {
+        const QIcon icon = app::trayIconPicture(look.look, look.unseenMark);
+        for (int size : app::kIconSizes) {
+            for (qreal scale : {1.0, 2.0}) {
+                const QImage picture = icon.pixmap(QSize(size, size), scale).toImage();
+                const int side = qRound(size * scale);
+                ASSERT_EQ(picture.size(), QSize(side, side)) << size << " px at scale " << scale;
+                // The edge may lie inside an outline as wide as a sixteenth of the
+                // side, with three pixels more for the smoothing of its sharp corners.
+                const int reach = static_cast<int>(std::ceil(side / 16.0)) + 3;
+                for (const Panel& panel : kPanels) {
+                    EXPECT_GE(edgeContrast(picture, panel.colour, reach), 3.0)
+                        << look.name << ", " << size << " px at scale " << scale << " on "
+                        << panel.name;
+                }
             }
         }
     }
+}
+
+// The share of pixels in which two pictures differ plainly in colour.
+double differingShare(const QImage& a, const QImage& b, const QColor& panel) {
+    const QImage shownA = onPanel(a, panel), shownB = onPanel(b, panel);
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = shownA.pixelColor(x, y), q = shownB.pixelColor(x, y);
+            const int dr = p.red() - q.red(), dg = p.green() - q.green(), db = p.blue() - q.blue();
+            if (dr * dr + dg * dg + db * db >= 100 * 100) ++differing;
+        }
+    return static_cast<double>(differing) / (a.width() * a.height());
+}
+
+// Each look tells itself apart from every other at the panel's smallest
+// size: a twentieth of the pixels or more differ (the unseen dot alone
+// covers about a twelfth).
+TEST(TrayIconPicture, EveryLookDiffersFromEveryOtherAtSixteenPixels) {
+    std::vector<QImage> pictures;
+    for (const Look& look : kLooks)
+        pictures.push_back(app::trayIconPicture(look.look, look.unseenMark).pixmap(16, 16).toImage());
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_GE(differingShare(pictures[i], pictures[j], QColor(0x35, 0x35, 0x35)), 0.05)
+                << kLooks[i].name << " and " << kLooks[j].name;
 }
 
 // The print button's picture is drawn for the screen's scale, never a

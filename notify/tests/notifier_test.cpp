@@ -174,15 +174,52 @@ TEST_F(NotifierTest, ABodyKeptInPartShowsItsLastBlock) {
     EXPECT_EQ(view.alertText, "g\nf\ne\nc\na\n") << "once both were whole, every new block";
 }
 
-TEST_F(NotifierTest, EachTickFetchesTheAddressAsItStandsThen) {
+TEST_F(NotifierTest, EachTickFetchesTheAddressAsItStandsThenAndNothingWithoutOne) {
     notifier.onTick();
     notifier.setAddress("http://h/feed?extpassword=pw");
     notifier.onTick();
     notifier.setAddress("http://h/other?extpassword=");
     notifier.onTick();
-    EXPECT_EQ(source->fetched,
-              (Steps{"", "http://h/feed?extpassword=pw", "http://h/other?extpassword="}));
+    notifier.setAddress("");
+    notifier.onTick();
+    EXPECT_EQ(source->fetched, (Steps{"http://h/feed?extpassword=pw", "http://h/other?extpassword="}));
     EXPECT_TRUE(view.steps.empty()) << "a fetch alone shows nothing";
+}
+
+// The source's state hears of every outcome: an answer, changed or not, a
+// failure with its reason, a change as a message not yet seen; and of an
+// address or a period that stops the polls.
+TEST_F(NotifierTest, FeedsTheSourceStateFromEveryOutcome) {
+    using Health = SourceState::Health;
+    using NotPolling = SourceState::NotPolling;
+    const SourceState& state = notifier.sourceState();
+    EXPECT_EQ(state.notPolling(), NotPolling::NoSource) << "no address at start";
+
+    notifier.setAddress("http://h/feed");
+    EXPECT_EQ(state.health(), Health::Waiting);
+    source->fail({platform::FailureKind::Refused, 0, ""});
+    source->fail({platform::FailureKind::NoAnswer, 0, ""});
+    EXPECT_EQ(state.failures(), 2);
+    EXPECT_EQ(state.lastFailure().kind, platform::FailureKind::NoAnswer);
+
+    source->respond("_____\r\nfirst");
+    EXPECT_EQ(state.health(), Health::Answering);
+    EXPECT_EQ(state.failures(), 0);
+    EXPECT_TRUE(state.unseenMessage()) << "a change is a message to see";
+    notifier.sourceState().messagesSeen();
+
+    source->fail({platform::FailureKind::Refused, 0, ""});
+    source->respond("_____\r\nfirsT");  // unchanged length: an answer, no message
+    EXPECT_EQ(state.failures(), 0);
+    EXPECT_FALSE(state.unseenMessage());
+
+    notifier.setPeriod(0);
+    EXPECT_EQ(state.notPolling(), NotPolling::NoTicks);
+    notifier.setPeriod(2000);
+    EXPECT_EQ(state.notPolling(), NotPolling::No);
+    notifier.setAddress("");
+    notifier.setPeriod(0);
+    EXPECT_EQ(state.notPolling(), NotPolling::NoSource) << "no source tells more than no ticks";
 }
 
 TEST_F(NotifierTest, TicksEveryTenSecondsUntilThePeriodIsSet) {

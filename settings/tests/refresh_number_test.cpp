@@ -62,7 +62,8 @@ TEST(RequestAddress, EncodesThePasswordAndOnlyWhatCannotStandInTheAddress) {
         const char* expected;
     };
     const Case cases[] = {
-        {"", "", "?extpassword="},
+        {"", "", ""},
+        {"", "pw", ""},
         // Letters, digits and "-._~" go out byte for byte, as they always did.
         {"http://h/feed", "Abc-09._~z", "http://h/feed?extpassword=Abc-09._~z"},
         // Anything else in the password is encoded, so the server reads it whole.

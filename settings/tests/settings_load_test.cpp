@@ -46,7 +46,7 @@ TEST_F(SettingsLoad, FirstStartCreatesTheFileWithItsFiveLines) {
     EXPECT_EQ(dialog_->soundField()->text(), "");
     EXPECT_EQ(dialog_->passwordField()->text(), "");
     EXPECT_EQ(notifier_.period(), 10000u);
-    EXPECT_EQ(notifier_.address(), "?extpassword=");
+    EXPECT_EQ(notifier_.address(), "") << "no data source, nothing to ask";
 }
 
 TEST_F(SettingsLoad, FillsTheFieldsAndAppliesPeriodAndAddress) {

@@ -110,12 +110,13 @@ TEST_F(SettingsSave, AStoredPasswordThatCannotBeOpenedStaysWhileTheFieldIsEmpty)
     dialog_->saveFieldsAndApply();
     EXPECT_NE(readFile().find("password=" + sealed + "\r\n"), std::string::npos);
 
+    dialog_->addressField()->setText("http://h/");
     dialog_->passwordField()->setText("new pw");
     dialog_->saveFieldsAndApply();
     const std::string saved = readFile();
     EXPECT_EQ(saved.find(sealed), std::string::npos);
     EXPECT_EQ(saved.find("new pw"), std::string::npos);
-    EXPECT_EQ(notifier_.address(), "?extpassword=new%20pw");
+    EXPECT_EQ(notifier_.address(), "http://h/?extpassword=new%20pw");
 }
 
 TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {

@@ -1,6 +1,8 @@
 """Takes a picture of every window of the program on the desktop test bed,
 at 96 dpi and at 192 dpi (a scale of 2): the main window after an alert, the
-tray menu, the message list, the settings dialog and the error box. The 96 dpi
+tray menu, the message list, the settings dialog, the error box, and the tray
+icon with its tooltip after an alert, while the data source fails and with no
+data source set. The 96 dpi
 pictures of the main window and the menu are the README's. With --theme, the
 program runs under the light or the dark GTK theme, and the file names say which.
 Usage: take_screenshots.py <program> <output folder> [file with the data source's text]
@@ -10,7 +12,7 @@ import os
 import time
 
 from bed import Bed, DataSource, wait_for
-from contrast import GTK_THEMES
+from contrast import GTK_THEMES, pixels
 
 MAIN_TITLE = "Veltrask - Morvane systems"
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -45,6 +47,27 @@ def find_icon(bed):
 def open_menu(bed, icon):
     # The icon's window may be made anew once the tray has sized it.
     return bed.open_tray_menu(find_icon(bed) or icon)
+
+
+def hover(bed, icon):
+    """Rests the pointer on the icon until its tooltip is up."""
+    g = bed.geometry(find_icon(bed) or icon)
+    bed._run(["xdotool", "mousemove", "--sync", "0", "0"])
+    time.sleep(1)
+    for dx in (0, 1):
+        bed._run(["xdotool", "mousemove", "--sync", str(g["x"] + g["w"] // 2 + dx),
+                  str(g["y"] + g["h"] // 2)])
+    time.sleep(1.5)
+
+
+FAILING_RED = (140, 0, 0)
+
+
+def shows_failing(bed, icon):
+    g = bed.geometry(find_icon(bed) or icon)
+    shot = os.path.join(bed.tmp, "icon.png")
+    bed.screenshot(shot, crop=f"{g['w']}x{g['h']}+{g['x']}+{g['y']}")
+    return FAILING_RED in pixels(shot).values()
 
 
 def choose(bed, icon, entry):
@@ -83,6 +106,11 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         icon = find_icon(bed)
         wid = wait_for(lambda: bed.window_by_title(MAIN_TITLE), timeout=10)
         shots.window(wid, "main-window")
+        # The bottom right corner: the tray and the tooltip above it. The
+        # alert's message is not yet seen until the list is opened below.
+        corner = (SCREEN_W - 760, SCREEN_H - 140)
+        hover(bed, icon)
+        shots.region(*corner, "tray-unseen")
 
         menu = open_menu(bed, icon)
         if menu is None:
@@ -105,6 +133,23 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         shots.window(dialog, "settings-dialog")
         close(bed, dialog)
 
+        hover(bed, icon)
+        shots.region(*corner, "tray-tooltip")
+        source.set_mode("reset")
+        if not wait_for(lambda: shows_failing(bed, icon), timeout=40, step=0.5):
+            raise RuntimeError("the icon never showed the source failing")
+        hover(bed, icon)
+        shots.region(*corner, "tray-failing")
+
+        p.terminate()
+        p.wait(timeout=10)
+
+        with open(os.path.join(os.path.dirname(exe), "settings.ini"), "w", newline="") as f:
+            f.write("[General]\r\nrefresh=2\r\n")
+        p = bed.launch(exe, env)
+        icon = find_icon(bed)
+        hover(bed, icon)
+        shots.region(*corner, "tray-not-polling")
         p.terminate()
         p.wait(timeout=10)
     finally:

@@ -43,8 +43,9 @@ class XfceTest(ProgramCase):
 
         item = self.bed.item_of(p.pid)
         self.assertIsNotNone(item, "the icon never reached the panel as a status notifier item")
+        # Its tooltip says how the data source stands (test_tray_status.py reads it through).
         tooltip = self.bed.item_property(item, "ToolTip")
-        self.assertEqual(tooltip[2], MAIN_TITLE)
+        self.assertRegex(tooltip[2], r"^(Waiting for the first answer|Last answer \d\d:\d\d:\d\d)")
 
         # The first response alerts: the main window comes up.
         wid = wait_for(self.main_window, timeout=10)
