@@ -5,14 +5,13 @@ serves its text again nothing alerts for it. Real answers in other shapes
 (chunked, redirected, very long) alert as any other change does.
 
 One program run goes through every case in turn, polling each second; the
-hanging cases take the fetcher's own 30 s limits. An alert is counted by the
-sound it plays (a stream on the sound server)."""
-import os
+hanging cases take the fetcher's own 30 s limits. An alert is counted by its
+beep, the sound theme's event: one stream on the sound server (no wave file
+is set, so that each alert plays exactly one)."""
 import time
 
 from bed import stays_false, wait_for
 from program_case import ProgramCase, main
-from test_alert import write_wave
 
 PERIOD = 1  # seconds between polls
 # A stalled or trickling transfer is dropped after 30 s; the next poll comes
@@ -83,13 +82,11 @@ class FaultyAnswersTest(ProgramCase):
         self.source.set_body(text)
 
     def test_faults_never_alert_and_real_answers_do(self):
-        wav = os.path.join(self.bed.tmp, "ding.wav")
-        write_wave(wav, seconds=0.2)
         text = "_____\r\nfirst message\r\n"
         self.serve_text(text)
         self.events = self.bed.subscribe_sound_events()
         self.start(f"[General]\r\ndataurl={self.source.url('/feed')}\r\n"
-                   f"refresh={PERIOD}\r\nAudio={wav}\r\n")
+                   f"refresh={PERIOD}\r\nAudio=\r\n")
         self.assertTrue(wait_for(lambda: self.alerts() == 1, timeout=10),
                         "the first text did not alert")
         self.polls_pass(2)
