@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string address = input.substr(0, split);
     const std::string password = split == std::string::npos ? "" : input.substr(split + 1);
 
-    const std::string request = settings::requestAddress(address, password);
+    const std::string request(settings::requestAddress(address, password).view());
     const std::string marker = "?extpassword=";
     const std::size_t at = request.rfind(marker);
     if (at == std::string::npos) std::abort();

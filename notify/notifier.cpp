@@ -20,7 +20,7 @@ Notifier::Notifier(AlertView& view, std::unique_ptr<ResponseSource> source)
 
 Notifier::~Notifier() = default;
 
-void Notifier::setAddress(std::string address) {
+void Notifier::setAddress(util::SecretString address) {
     address_ = std::move(address);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "notify/change_detector.h"
+#include "util/secret_string.h"
 
 namespace platform {
 class PollTimer;
@@ -28,9 +29,10 @@ public:
     Notifier(const Notifier&) = delete;
     Notifier& operator=(const Notifier&) = delete;
 
-    // The address every request asks for, read when a fetch starts.
-    void setAddress(std::string address);
-    const std::string& address() const { return address_; }
+    // The address every request asks for, read when a fetch starts. It
+    // carries the password: kept wiped.
+    void setAddress(util::SecretString address);
+    const util::SecretString& address() const { return address_; }
 
     // Setting the period it has changes nothing, another one restarts the
     // countdown, 0 stops the ticks.
@@ -54,7 +56,7 @@ private:
     std::unique_ptr<ResponseSource> source_;
     std::unique_ptr<platform::PollTimer> timer_;
     ChangeDetector changes_;
-    std::string address_;
+    util::SecretString address_;
     // Held by the alert steps still to come: they do nothing once the
     // notifier is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -190,11 +190,14 @@ HttpTransfer::~HttpTransfer() {
 void HttpTransfer::perform(TransferHandles& handles, SystemProxyChoice& systemProxy) {
     succeeded_ = false;
     failure_ = FetchFailure{};
-    const auto address = splitAddress(settings_.url);
+    auto address = splitAddress(settings_.url);
     if (!address) {
         failure_.kind = FailureKind::NoAddress;
         return;
     }
+    std::string target;
+    // The target carries the password: these copies are wiped however the transfer ends.
+    const util::WipeOnExit wipeTargets{&address->target, &target};
     if (!handles.ready()) return;
 
     const std::string scheme = address->tls ? "https://" : "http://";
@@ -211,8 +214,7 @@ void HttpTransfer::perform(TransferHandles& handles, SystemProxyChoice& systemPr
     // Plain HTTP through an HTTP proxy names the whole address on the request line; TLS goes
     // through a tunnel and SOCKS proxies only relay, so the target stays as it is there.
     const bool absolute = !proxy.empty() && !address->tls && isHttpProxy(proxy);
-    const std::string target =
-        absolute ? "http://" + address->server + address->target : address->target;
+    target = absolute ? "http://" + address->server + address->target : address->target;
 
     response_ = takeSpareBuffer();
     Progress progress{BodyTail(response_, settings_.limits.maxBody)};
