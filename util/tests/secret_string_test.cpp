@@ -22,6 +22,14 @@ bool holds(const void* bytes, std::size_t count, std::string_view text) {
     return std::search(begin, begin + count, text.begin(), text.end()) != begin + count;
 }
 
+// Emptying or overwriting a short string changes its first characters only:
+// no piece of the secret may be left.
+bool holdsAPieceOf(const void* bytes, std::size_t count, std::string_view text) {
+    for (std::size_t at = 0; at + 4 <= text.size(); ++at)
+        if (holds(bytes, count, text.substr(at, 4))) return true;
+    return false;
+}
+
 // Looks at every block the wiping allocator gives back, before it is freed.
 struct ReleasedBlocks {
     static inline int count = 0;
@@ -62,16 +70,19 @@ TEST(SecretString, AShortTextLeavesNothingInTheObjectsOwnBytes) {
     auto* text = new (storage) SecretString(kShortSecret);
     ASSERT_TRUE(holds(storage, sizeof storage, kShortSecret)) << "the text is not kept inside";
     text->~SecretString();
-    EXPECT_FALSE(holds(storage, sizeof storage, kShortSecret)) << "left behind on destruction";
+    EXPECT_FALSE(holdsAPieceOf(storage, sizeof storage, kShortSecret))
+        << "left behind on destruction";
 
     SecretString from(kShortSecret);
     const SecretString to(std::move(from));
     EXPECT_EQ(to, kShortSecret);
-    EXPECT_FALSE(holds(&from, sizeof from, kShortSecret)) << "left behind in the moved-from text";
+    EXPECT_FALSE(holdsAPieceOf(&from, sizeof from, kShortSecret))
+        << "left behind in the moved-from text";
 
     SecretString cleared(kShortSecret);
     cleared = SecretString("x");
-    EXPECT_FALSE(holds(&cleared, sizeof cleared, kShortSecret)) << "left behind on assignment";
+    EXPECT_FALSE(holdsAPieceOf(&cleared, sizeof cleared, kShortSecret))
+        << "left behind on assignment";
 }
 
 TEST(SecretString, WipeZeroesAStdStringsWholeBuffer) {
