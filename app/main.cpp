@@ -13,6 +13,7 @@
 #include "platform/files/settings_folder.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/memory/large_buffers.h"
+#include "platform/password/no_core_files.h"
 #include "platform/session/display_server.h"
 #include "platform/session/end_signals.h"
 #include "platform/session/session_bus.h"
@@ -22,6 +23,8 @@
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
+    // Before anything reads the password.
+    platform::keepMemoryOutOfCoreFiles();
     // The end of the session may come at any moment, start-up included.
     platform::EndSignals::catchEarly();
     platform::returnLargeBuffersToTheSystem();
