@@ -120,12 +120,13 @@ private:
 };
 
 // Every option a transfer depends on is set again for each one: the handle keeps what the
-// previous transfer set.
-void setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
+// previous transfer set. False when the library refuses the address (it takes up to 8 MB):
+// the handle would still hold the previous transfer's target, password and all.
+bool setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
                 const std::string& base, const std::string& target, const std::string& proxy) {
-    curl_easy_setopt(easy, CURLOPT_URL, base.c_str());
+    if (curl_easy_setopt(easy, CURLOPT_URL, base.c_str()) != CURLE_OK) return false;
     // Sent as given: the library's URL parser would reject or cut spaces and "#".
-    curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str());
+    if (curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str()) != CURLE_OK) return false;
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     // The body is whatever arrives until the server closes the connection: a length the
     // response states plays no part.
@@ -152,6 +153,7 @@ void setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &progress);
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &progress);
+    return true;
 }
 
 // Runs the transfer to its end. Returns the library's result, or nothing when the stall
@@ -219,7 +221,11 @@ void HttpTransfer::perform(TransferHandles& handles, SystemProxyChoice& systemPr
     response_ = takeSpareBuffer();
     Progress progress{BodyTail(response_, settings_.limits.maxBody)};
     const RequestHeaders headers(handles.easy(), settings_, *address);
-    setRequest(handles.easy(), settings_, progress, base, target, proxy);
+    if (!setRequest(handles.easy(), settings_, progress, base, target, proxy)) {
+        failure_.kind = FailureKind::NoAddress;
+        response_.clear();
+        return;
+    }
 
     const auto result = run(handles, progress, settings_.limits.stall, abandoned_);
     // A connection that breaks off after some body bytes still delivers those bytes.

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "notify/notifier.h"
 #include "notify/tests/fake_alert_view.h"
 #include "notify/web_source.h"
+#include "platform/fetch/fetcher.h"
 #include "settings/settings_dialog.h"
 #include "settings/tests/settings_folder.h"
 #include "tests/support/datasource.h"
@@ -70,6 +72,31 @@ TEST_F(LongAddress, AHundredThousandCharactersGoFromFieldToFileToRequest) {
     const std::string line = "GET " + path + "?extpassword=pw HTTP/1.0\r\n";
     EXPECT_TRUE(request.starts_with(line))
         << "request of " << request.size() << " bytes begins " << request.substr(0, 80);
+}
+
+// The network library takes an address of up to 8 MB. One longer than that
+// fails as an address that cannot be requested; it must not go out with
+// what the previous request asked for (its path, its password) instead.
+TEST_F(LongAddress, OneLongerThanTheNetworkLibraryTakesFailsAndSendsNothingStale) {
+    platform::Fetcher fetcher;
+    int responses = 0;
+    std::vector<platform::FailureKind> failures;
+    fetcher.onResponse = [&](platform::Fetcher*, std::string&) { ++responses; };
+    fetcher.onFailure = [&](platform::Fetcher*, const platform::FetchFailure& failure) {
+        failures.push_back(failure.kind);
+    };
+    const auto fetchAndWait = [&](const std::string& url) {
+        fetcher.address = url;
+        fetcher.fetch();
+        return QTest::qWaitFor([&] { return !fetcher.busy(); }, 20000);
+    };
+
+    ASSERT_TRUE(fetchAndWait(source_.url("/before?extpassword=old")));
+    ASSERT_EQ(responses, 1);
+    ASSERT_TRUE(fetchAndWait(source_.url("/" + std::string(9'000'000, 'x'))));
+    EXPECT_EQ(responses, 1);
+    EXPECT_EQ(failures, std::vector{platform::FailureKind::NoAddress});
+    EXPECT_EQ(source_.requests().size(), 1u) << "a request went out";
 }
 
 }  // namespace
