@@ -181,7 +181,8 @@ int writeInPlace(const std::string& target, std::string_view bytes) {
     // Narrowed to the private mode before the bytes go in; a file of another
     // owner that we may write keeps its mode.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, st.st_mode & kPrivateFileMode);
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+        ::fchmod(fd, st.st_mode & kPrivateFileMode);
     int error = writeAll(fd, bytes);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;

@@ -1,6 +1,6 @@
-#include "platform/password/no_core_files.h"
-
 #include <sys/prctl.h>
+
+#include "platform/password/no_core_files.h"
 
 namespace platform {
 
