@@ -18,6 +18,7 @@
 #include "platform/instance/single_instance_guard.h"
 #include "platform/memory/large_buffers.h"
 #include "platform/session/display_loss.h"
+#include "platform/password/no_core_files.h"
 #include "platform/session/display_server.h"
 #include "platform/session/end_signals.h"
 #include "platform/session/session_bus.h"
@@ -27,6 +28,8 @@
 #include "views/message_list_window.h"
 
 int main(int argc, char** argv) {
+    // Before anything reads the password.
+    platform::keepMemoryOutOfCoreFiles();
     if (!platform::graphicalSessionAvailable()) {
         std::fprintf(stderr, "%s\n", app::kNoGraphicalSessionText);
         return 1;

@@ -12,13 +12,23 @@ from bed import Bed  # noqa: E402
 
 def memory_kib(pid):
     """Resident, proportional (shared pages split among their users) and
-    private anonymous memory."""
+    private anonymous memory. The program makes itself non-dumpable, so its
+    smaps_rollup opens only to a privileged reader; others get the resident
+    and anonymous figures of its status file, which anyone may read, and no
+    proportional one."""
     values = {}
-    with open(f"/proc/{pid}/smaps_rollup") as f:
-        for line in f:
-            key, _, rest = line.partition(":")
-            if key in ("Rss", "Pss", "Anonymous"):
-                values[key] = int(rest.split()[0])
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                key, _, rest = line.partition(":")
+                if key in ("Rss", "Pss", "Anonymous"):
+                    values[key] = int(rest.split()[0])
+    except PermissionError:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                key, _, rest = line.partition(":")
+                if key in ("VmRSS", "RssAnon"):
+                    values[{"VmRSS": "Rss", "RssAnon": "Anonymous"}[key]] = int(rest.split()[0])
     return values
 
 
@@ -42,9 +52,11 @@ def main(binary, runs):
         print(f"start to icon embedded: median {statistics.median(starts):.3f} s "
               f"(runs: {', '.join(f'{s:.3f}' for s in starts)}; target <= 0.3 s)")
         def median(key):
-            return statistics.median(m[key] for m in rss) / 1024
-        print(f"memory idle in the tray: resident {median('Rss'):.1f} MiB, proportional "
-              f"{median('Pss'):.1f} MiB, of it anonymous {median('Anonymous'):.1f} MiB "
+            if any(key not in m for m in rss):
+                return "n/a"
+            return f"{statistics.median(m[key] for m in rss) / 1024:.1f} MiB"
+        print(f"memory idle in the tray: resident {median('Rss')}, proportional "
+              f"{median('Pss')}, of it anonymous {median('Anonymous')} "
               f"(medians; target <= 30 MB)")
     finally:
         bed.stop()

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string address = input.substr(0, split);
     const std::string password = split == std::string::npos ? "" : input.substr(split + 1);
 
-    const std::string request = settings::requestAddress(address, password);
+    const std::string request(settings::requestAddress(address, password).view());
     // No data source, nothing to ask.
     if (address.empty()) {
         if (!request.empty()) std::abort();

@@ -27,8 +27,8 @@ Notifier::Notifier(AlertView& view, std::unique_ptr<ResponseSource> source, Sour
 
 Notifier::~Notifier() = default;
 
-void Notifier::setAddress(std::string address) {
-    if (address == address_) return;
+void Notifier::setAddress(util::SecretString address) {
+    if (address.view() == address_.view()) return;
     address_ = std::move(address);
     state_.restart();
     updatePolling();

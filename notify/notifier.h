@@ -7,6 +7,7 @@
 #include "notify/change_detector.h"
 #include "notify/previous_response.h"
 #include "notify/source_state.h"
+#include "util/secret_string.h"
 
 namespace platform {
 class PollTimer;
@@ -33,9 +34,9 @@ public:
     Notifier& operator=(const Notifier&) = delete;
 
     // The address every request asks for, read when a fetch starts. With
-    // none, nothing is fetched.
-    void setAddress(std::string address);
-    const std::string& address() const { return address_; }
+    // none, nothing is fetched. It carries the password: kept wiped.
+    void setAddress(util::SecretString address);
+    const util::SecretString& address() const { return address_; }
 
     // Setting the period it has changes nothing, another one restarts the
     // countdown, 0 stops the ticks.
@@ -65,7 +66,7 @@ private:
     std::unique_ptr<platform::PollTimer> timer_;
     ChangeDetector changes_;
     PreviousResponse previous_;
-    std::string address_;
+    util::SecretString address_;
     SourceState state_;
     // Held by the alert steps still to come: they do nothing once the
     // notifier is gone.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/fetch/fetch_failure.h"
 
@@ -21,8 +22,9 @@ public:
 
     virtual ~ResponseSource() = default;
 
-    // Starts fetching `address` and returns at once.
-    virtual void fetch(const std::string& address) = 0;
+    // Starts fetching `address` and returns at once. The address carries the
+    // password: a source that keeps a copy keeps it in a util::SecretString.
+    virtual void fetch(std::string_view address) = 0;
 
     void setResponseHandler(ResponseHandler handler) { handler_ = std::move(handler); }
     void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }

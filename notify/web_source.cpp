@@ -15,7 +15,7 @@ WebSource::WebSource() : fetcher_(std::make_unique<platform::Fetcher>()) {
 
 WebSource::~WebSource() = default;
 
-void WebSource::fetch(const std::string& address) {
+void WebSource::fetch(std::string_view address) {
     fetcher_->address = address;
     fetcher_->fetch();
 }

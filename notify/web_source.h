@@ -17,7 +17,7 @@ public:
     WebSource();
     ~WebSource() override;
 
-    void fetch(const std::string& address) override;
+    void fetch(std::string_view address) override;
 
 private:
     std::unique_ptr<platform::Fetcher> fetcher_;

@@ -56,7 +56,7 @@ std::uint32_t pollPeriodMs(const std::string& refreshText) {
 
 namespace {
 
-void appendEscaped(std::string& out, unsigned char byte) {
+void appendEscaped(util::SecretString& out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += '%';
     out += kHex[byte >> 4];
@@ -75,20 +75,21 @@ bool mayNotStandInATarget(unsigned char c) {
 // Where the path begins: the first "/" after the scheme's "//", or the
 // first "/" of an address written without a scheme. The server name before
 // it is left as written.
-std::size_t targetStart(const std::string& address) {
+std::size_t targetStart(std::string_view address) {
     const std::size_t scheme = address.find("://");
-    const std::size_t from = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t from = scheme == std::string_view::npos ? 0 : scheme + 3;
     const std::size_t slash = address.find('/', from);
-    return slash == std::string::npos ? address.size() : slash;
+    return slash == std::string_view::npos ? address.size() : slash;
 }
 
 }  // namespace
 
-std::string requestAddress(const std::string& dataSource, const std::string& password) {
+util::SecretString requestAddress(std::string_view dataSource, std::string_view password) {
     if (dataSource.empty()) return {};
     const std::size_t start = targetStart(dataSource);
-    std::string out = dataSource.substr(0, start);
+    util::SecretString out;
     out.reserve(dataSource.size() + 13 + 3 * password.size());
+    out += dataSource.substr(0, start);
     for (std::size_t i = start; i < dataSource.size(); ++i) {
         const auto c = static_cast<unsigned char>(dataSource[i]);
         if (mayNotStandInATarget(c)) {

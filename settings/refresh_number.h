@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "util/secret_string.h"
 
 namespace settings {
 
@@ -21,7 +24,8 @@ std::uint32_t pollPeriodMs(const std::string& refreshText);
 // the bytes that may not stand in a request line are encoded (space, control
 // bytes, DEL and bytes from 0x80): what its owner wrote, escapes included,
 // goes out as written. A password of letters and digits goes out unchanged.
-// No data source gives no address: there is nothing to ask.
-std::string requestAddress(const std::string& dataSource, const std::string& password);
+// No data source gives no address: there is nothing to ask. It carries the
+// password, so it is a wiped text.
+util::SecretString requestAddress(std::string_view dataSource, std::string_view password);
 
 }  // namespace settings

@@ -1,6 +1,7 @@
 #include "settings/settings_dialog.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include "settings/spin_field.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
+#include "util/secret_string.h"
 #include "util/settings_file.h"
 
 namespace settings {
@@ -104,6 +106,19 @@ std::string toSettingsText(const QString& s) {
     return s.toStdString();
 }
 
+// The password's text for the settings and the request, with the one
+// intermediate copy wiped. The field itself is Qt's and keeps its own.
+util::SecretString secretText(const QString& s) {
+    QByteArray bytes = s.toUtf8();
+    util::SecretString text(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    util::wipeBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    return text;
+}
+
+QString fromSecretText(const util::SecretString& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 // A one-line field never holds a line break: a pasted text with several
 // lines keeps its first one, which is the value the user meant to paste in
 // the usual case (an address or path copied with its line end).
@@ -174,7 +189,12 @@ void SettingsDialog::buildControls() {
     passwordField_->setEchoMode(QLineEdit::Password);
     labelField(passwordLabel, passwordField_, "Sent with every request");
 
-    for (QLineEdit* field : {addressField_, soundField_, passwordField_}) keepOneLine(field);
+    for (QLineEdit* field : {addressField_, soundField_, passwordField_}) {
+        keepOneLine(field);
+        // A field would cut its text at 32,767 characters, and that cut text
+        // would be saved: an address or path may be longer.
+        field->setMaxLength(std::numeric_limits<int>::max());
+    }
 
     setFixedSize(width() + fitLabels(this, labels), height());
 
@@ -196,6 +216,8 @@ std::string SettingsDialog::soundFile() const {
 void SettingsDialog::loadSettings() {
     const std::string path = settingsFilePath();
     std::string value;
+    // It ends holding the password, which may be kept in the clear.
+    const util::WipeOnExit wipeValue{&value};
     util::settingsFileRoutine(path, settings::kSection, settings::kDataUrlKey, "", kRead, value);
     addressField_->setText(fromSettingsText(value));
     util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey, "10", kRead, value);
@@ -203,14 +225,22 @@ void SettingsDialog::loadSettings() {
     util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey, "", kRead, value);
     soundField_->setText(soundPathInSystemForm(fromSettingsText(value)));
     util::settingsFileRoutine(path, settings::kSection, settings::kPasswordKey, "", kRead, value);
-    platform::OpenedPassword opened = platform::openPassword(value);
-    passwordField_->setText(fromSettingsText(opened.plain));
+    const platform::OpenedPassword opened = platform::openPassword(value);
+    passwordField_->setText(fromSecretText(opened.plain));
     const bool unopened = opened.status == platform::OpenedPassword::Status::StoreUnavailable ||
                           opened.status == platform::OpenedPassword::Status::CannotOpen;
     unopenedStoredPassword_ = unopened ? value : std::string();
 
     applyPeriod();
     applyAddress();
+
+    // A password found in the clear does not stay so until the next save:
+    // it is sealed and written back now, the rest of the file as it was.
+    if (opened.status == platform::OpenedPassword::Status::Plain && !opened.plain.empty()) {
+        std::string unused;
+        util::settingsFileRoutine(path, settings::kSection, settings::kPasswordKey,
+                                  platform::sealPassword(opened.plain), kWrite, unused);
+    }
 
     if (opened.status == platform::OpenedPassword::Status::StoreUnavailable) {
         throw util::AppError(
@@ -235,7 +265,7 @@ void SettingsDialog::saveFieldsAndApply() {
                               toSettingsText(soundField_->text()), kWrite, unused);
     // A stored password that could not be opened at load stays as it was
     // while the field is left empty: it may open again later.
-    const std::string password = toSettingsText(passwordField_->text());
+    const util::SecretString password = secretText(passwordField_->text());
     const std::string stored = (password.empty() && !unopenedStoredPassword_.empty())
                                    ? unopenedStoredPassword_
                                    : platform::sealPassword(password);
@@ -268,7 +298,7 @@ void SettingsDialog::applyPeriod() {
 
 void SettingsDialog::applyAddress() {
     notifier_.setAddress(settings::requestAddress(toSettingsText(addressField_->text()),
-                                                  toSettingsText(passwordField_->text())));
+                                                  secretText(passwordField_->text())));
 }
 
 }  // namespace settings

@@ -31,7 +31,8 @@ public:
     // The notification sound as the field names it now, saved or not.
     std::string soundFile() const;
 
-    // Loads the four settings, then applies the period and the address.
+    // Loads the four settings, then applies the period and the address. A
+    // password found in the clear is then sealed and written back.
     void loadSettings();
     // Saves the four fields to the settings file, each with a write of its
     // own ("dataurl", "refresh", "Audio", then "password" sealed), then

@@ -63,7 +63,9 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 SEPARATOR = "_____\r\n"
-MAX_REQUEST_BYTES = 64 * 1024
+# Room for a request line of a very long address, still a bound on what one
+# connection may make the server hold.
+MAX_REQUEST_BYTES = 1024 * 1024
 MODES = ("normal", "close_early", "trickle", "silent", "endless", "reset", "claim", "chunked",
          "http09")
 

@@ -68,7 +68,8 @@ public:
             const std::string candidate = directory + "/" + temporaryPrefix(baseName) +
                                           std::to_string(::getpid()) + "-" +
                                           std::to_string(random() & 0xffffffffu);
-            fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         kPrivateFileMode);
             if (fd_ >= 0) {
                 path_ = candidate;
                 return 0;
@@ -109,17 +110,23 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Gives the new file the old one's owner (when allowed) and permission bits.
-// Returns 0, or the error number when the old file exists but cannot be examined.
+// Gives the new file the old one's owner (when allowed) and its permission bits
+// within the private mode. Returns 0, or the error number when the old file exists
+// but cannot be examined.
 int copyAttributes(const std::string& target, int fd) {
     struct stat old {};
-    if (::stat(target.c_str(), &old) != 0) return errno == ENOENT ? 0 : errno;
+    if (::stat(target.c_str(), &old) != 0) {
+        if (errno != ENOENT) return errno;
+        // A new file: exactly the private mode, so that a strict umask cannot
+        // leave its owner unable to write it next time.
+        return ::fchmod(fd, kPrivateFileMode) == 0 ? 0 : errno;
+    }
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Only a privileged process may give a file away; the file then stays ours.
         }
     }
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
+    if (::fchmod(fd, old.st_mode & kPrivateFileMode) != 0) return errno;
     return 0;
 }
 
@@ -171,6 +178,11 @@ bool writeForbidden(const std::string& target) {
 int writeInPlace(const std::string& target, std::string_view bytes) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno;
+    // Narrowed to the private mode before the bytes go in; a file of another
+    // owner that we may write keeps its mode.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid())
+        ::fchmod(fd, st.st_mode & kPrivateFileMode);
     int error = writeAll(fd, bytes);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
     if (error == 0 && ::fsync(fd) != 0) error = errno;

@@ -27,7 +27,9 @@ bool fileExists(const std::string& path) {
 }
 
 void createEmptyFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // The file comes to hold the sealed password: its owner's only.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, kPrivateFileMode);
     if (fd < 0 || ::close(fd) != 0) throw AppError(cannotCreateFileMessage(path, errno));
 }
 

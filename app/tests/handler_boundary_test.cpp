@@ -29,7 +29,7 @@ void keep(std::exception_ptr error) {
 
 class SilentSource : public notify::ResponseSource {
 public:
-    void fetch(const std::string&) override {}
+    void fetch(std::string_view) override {}
 };
 
 QAction* entry(app::MainWindow& window, const QString& caption) {

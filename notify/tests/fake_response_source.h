@@ -14,7 +14,7 @@ class FakeResponseSource : public ResponseSource {
 public:
     std::vector<std::string> fetched;
 
-    void fetch(const std::string& address) override { fetched.push_back(address); }
+    void fetch(std::string_view address) override { fetched.emplace_back(address); }
     void respond(std::string response) { deliver(response); }
     // A response too long to keep whole: its last part, and its whole length.
     void respondPart(std::string lastPart, std::uint64_t fullLength) { deliver(lastPart, fullLength); }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/fetch/http_transfer.h"
+#include "platform/fetch/network_library_memory.h"
 #include "platform/fetch/system_proxy_choice.h"
 #include "platform/fetch/transfer_handles.h"
 #include "util/app_error.h"
@@ -36,7 +37,7 @@ struct Fetcher::Worker {
 };
 
 Fetcher::Fetcher(QObject* parent) : QObject(parent) {
-    std::call_once(libraryReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(libraryReady, [] { startNetworkLibraryWithWipedMemory(); });
 }
 
 Fetcher::~Fetcher() {

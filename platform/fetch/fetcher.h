@@ -9,6 +9,7 @@
 
 #include "platform/fetch/fetch_failure.h"
 #include "platform/fetch/fetch_limits.h"
+#include "util/secret_string.h"
 
 namespace platform {
 
@@ -31,8 +32,8 @@ public:
     explicit Fetcher(QObject* parent = nullptr);
     ~Fetcher() override;
 
-    // Read when a fetch starts; changes affect the next fetch only.
-    std::string address;
+    // Read when a fetch starts; changes affect the next fetch only. It carries the password.
+    util::SecretString address;
     std::string userAgent = "UtilMind HTTPGet";
     std::string acceptTypes = "*/*";
     FetchLimits limits;

@@ -15,6 +15,7 @@
 #include "platform/fetch/response_head.h"
 #include "platform/fetch/tls_end.h"
 #include "platform/fetch/transfer_failure.h"
+#include "util/secret_string.h"
 
 namespace platform {
 
@@ -144,13 +145,14 @@ private:
 };
 
 // Every option a transfer depends on is set again for each one: the handle keeps what the
-// previous transfer set.
-void setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
+// previous transfer set. False when the library refuses the address (it takes up to 8 MB):
+// the handle would still hold the previous transfer's target, password and all.
+bool setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
                 const std::string& base, const std::string& target, const std::string& proxy,
                 milliseconds timeLeft, char* errorText) {
-    curl_easy_setopt(easy, CURLOPT_URL, base.c_str());
+    if (curl_easy_setopt(easy, CURLOPT_URL, base.c_str()) != CURLE_OK) return false;
     // Sent as given: the library's URL parser would reject or cut spaces and "#".
-    curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str());
+    if (curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, target.c_str()) != CURLE_OK) return false;
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     // A stated length or chunked coding marks the body's end: a connection closing before it
     // is an answer cut short. Without either, the body ends where the server closes.
@@ -182,6 +184,7 @@ void setRequest(CURL* easy, const RequestSettings& settings, Progress& progress,
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &progress);
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &progress);
+    return true;
 }
 
 // How the loop below ended a transfer, when the library did not.
@@ -255,6 +258,8 @@ void HttpTransfer::performHops(TransferHandles& handles, SystemProxyChoice& syst
         failure_ = {FailureKind::NoAddress, 0, "the address cannot be requested"};
         return;
     }
+    // The target carries the password: wiped however the transfer ends.
+    const util::WipeOnExit wipeTarget{&address->target};
     if (!handles.ready()) {
         failure_ = {FailureKind::Other, 0, "the network library could not start"};
         return;
@@ -265,17 +270,20 @@ void HttpTransfer::performHops(TransferHandles& handles, SystemProxyChoice& syst
             performHop(handles, systemProxy, *address,
                        std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
         if (!next) return;
+        const util::WipeOnExit wipeNext{&*next};
         if (redirects == settings_.limits.maxRedirects) {
             failure_ = {
                 FailureKind::BadRedirect, 0,
                 "more than " + std::to_string(settings_.limits.maxRedirects) + " redirects"};
             return;
         }
-        address = splitAddress(*next);
-        if (!address) {
+        auto nextAddress = splitAddress(*next);
+        if (!nextAddress) {
             failure_ = {FailureKind::BadRedirect, 0, "a redirect to an unusable address"};
             return;
         }
+        util::wipe(address->target);
+        address = std::move(nextAddress);
     }
 }
 
@@ -302,14 +310,18 @@ std::optional<std::string> HttpTransfer::performHop(TransferHandles& handles,
     // Plain HTTP through an HTTP proxy names the whole address on the request line; TLS goes
     // through a tunnel and SOCKS proxies only relay, so the target stays as it is there.
     const bool absolute = !proxy.empty() && !address.tls && isHttpProxy(proxy);
-    const std::string target =
-        absolute ? "http://" + address.server + address.target : address.target;
+    std::string target = absolute ? "http://" + address.server + address.target : address.target;
+    const util::WipeOnExit wipeTarget{&target};
 
     response_ = takeSpareBuffer();
     Progress progress{BodyTail(response_, limits.maxBody)};
     char errorText[CURL_ERROR_SIZE] = {};
     const RequestHeaders headers(handles.easy(), settings_, address);
-    setRequest(handles.easy(), settings_, progress, base, target, proxy, timeLeft, errorText);
+    if (!setRequest(handles.easy(), settings_, progress, base, target, proxy, timeLeft,
+                    errorText)) {
+        failure_ = {FailureKind::NoAddress, 0, "the address is too long to be requested"};
+        return std::nullopt;
+    }
     watchTlsEnd(handles.easy(), progress.tls);
 
     const RunOutcome outcome = run(handles, progress, limits, abandoned_);

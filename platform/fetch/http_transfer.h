@@ -12,12 +12,13 @@
 #include "platform/fetch/request_address.h"
 #include "platform/fetch/system_proxy_choice.h"
 #include "platform/fetch/transfer_handles.h"
+#include "util/secret_string.h"
 
 namespace platform {
 
 // What a transfer copies from its component when the fetch starts.
 struct RequestSettings {
-    std::string url;
+    util::SecretString url;  // carries the password
     std::string agent;
     std::string acceptTypes;
     FetchLimits limits;

@@ -24,7 +24,10 @@ std::filesystem::path absoluteFromEnvironment(const char* name) {
 }
 
 std::string quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
 }
 
 std::string errnoText(int error) {
@@ -136,14 +139,14 @@ KeyLookup KeyFileKeyStore::find() {
     std::string text;
     if (!readAtMost(file.get(), text, kMaxKeyFileSize)) {
         const int error = errno;
-        wipe(text);
+        util::wipe(text);
         return KeyLookup::unavailable("the key file " + quoted(path) +
                                       " cannot be read: " + errnoText(error));
     }
     std::size_t length = text.size();
     if (length > 0 && text[length - 1] == '\n') --length;
     std::optional<SecretKey> key = SecretKey::fromText(text.data(), length);
-    wipe(text);
+    util::wipe(text);
     if (!key) return KeyLookup::damaged("the key file " + quoted(path) + " holds no valid key");
     return KeyLookup::found(*key);
 }
@@ -190,7 +193,7 @@ KeyLookup KeyFileKeyStore::create() {
     bool written =
         writeAll(file.get(), text) && writeAll(file.get(), "\n") && ::fsync(file.get()) == 0;
     int error = errno;
-    wipe(text);
+    util::wipe(text);
     if (written) {
         written = file.close();
         error = errno;

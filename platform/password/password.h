@@ -1,13 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "util/secret_string.h"
 
 namespace platform {
 
 // Seals a password for the settings file: one line of text with a version prefix.
 // An empty password stays empty (nothing to hide).
 // Throws util::AppError when no key store can be used; the text never holds the password.
-std::string sealPassword(const std::string& plain);
+std::string sealPassword(std::string_view plain);
 
 struct OpenedPassword {
     enum class Status {
@@ -16,7 +19,7 @@ struct OpenedPassword {
         StoreUnavailable,  // the key store that sealed it cannot be reached now
         CannotOpen,        // wrong key, key gone, tampered or unknown form
     } status;
-    std::string plain;  // empty unless Plain or Opened
+    util::SecretString plain;  // empty unless Plain or Opened
 };
 
 // A value without the sealed prefix is a plain (legacy) password and comes back as it is.

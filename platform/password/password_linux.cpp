@@ -9,7 +9,7 @@ namespace platform {
 // The stores are made for each call: they read the environment (session bus, configuration
 // directory) at the moment the password is sealed or opened.
 
-std::string sealPassword(const std::string& plain) {
+std::string sealPassword(std::string_view plain) {
     SecretServiceKeyStore secretService;
     KeyFileKeyStore keyFile(KeyFileKeyStore::defaultDirectory());
     return sealPassword(plain, KeyStores{secretService, keyFile});

@@ -22,14 +22,15 @@ const std::string kHeader = std::string(kSealedPrefix) + "1}" + std::string(kSto
 constexpr auto kBase64Options =
     QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
-DATA_BLOB blobOf(const std::string& bytes) {
+DATA_BLOB blobOf(std::string_view bytes) {
     return {static_cast<DWORD>(bytes.size()),
             reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data()))};
 }
 
 // Takes the bytes out of a blob the system allocated, wiping and freeing it.
-std::string takeBlob(DATA_BLOB& blob) {
-    std::string bytes(reinterpret_cast<const char*>(blob.pbData), blob.cbData);
+util::SecretString takeBlob(DATA_BLOB& blob) {
+    util::SecretString bytes(
+        std::string_view(reinterpret_cast<const char*>(blob.pbData), blob.cbData));
     SecureZeroMemory(blob.pbData, blob.cbData);
     LocalFree(blob.pbData);
     return bytes;
@@ -37,7 +38,7 @@ std::string takeBlob(DATA_BLOB& blob) {
 
 }  // namespace
 
-std::string sealPassword(const std::string& plain) {
+std::string sealPassword(std::string_view plain) {
     if (plain.empty()) return {};
     DATA_BLOB in = blobOf(plain);
     DATA_BLOB entropy = blobOf(kHeader);
@@ -48,7 +49,7 @@ std::string sealPassword(const std::string& plain) {
         throw util::AppError("The password cannot be protected: the system's data protection "
                              "refused (error " + std::to_string(GetLastError()) + ")");
     }
-    const std::string sealed = takeBlob(out);
+    const util::SecretString sealed = takeBlob(out);
     return kHeader + QByteArray(sealed.data(), static_cast<qsizetype>(sealed.size()))
                          .toBase64(kBase64Options)
                          .toStdString();

@@ -20,7 +20,7 @@ std::string headerFor(std::string_view storeTag) {
     return kVersion1 + std::string(storeTag) + ":";
 }
 
-const unsigned char* bytesOf(const std::string& text) {
+const unsigned char* bytesOf(std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
@@ -30,7 +30,7 @@ OpenedPassword notOpened(OpenedPassword::Status status) {
 
 }  // namespace
 
-std::string sealPassword(const std::string& plain, KeyStores stores) {
+std::string sealPassword(std::string_view plain, KeyStores stores) {
     if (plain.empty()) return {};
     if (!sodiumReady()) {
         throw util::AppError("The password cannot be protected: the cryptography library failed");
@@ -90,7 +90,7 @@ OpenedPassword openPassword(const std::string& stored, KeyStores stores) {
 
     const std::string header = stored.substr(0, tagEnd + 1);
     const unsigned char* nonce = bytesOf(*blob);
-    std::string plain(blob->size() - kNonceSize - kTagSize, '\0');
+    util::SecretString plain = util::SecretString::zeros(blob->size() - kNonceSize - kTagSize);
     unsigned long long plainSize = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()),
                                                    &plainSize, nullptr, nonce + kNonceSize,

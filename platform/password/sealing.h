@@ -10,7 +10,7 @@ namespace platform {
 
 // Sealing and opening against given key stores; sealPassword and openPassword pass the
 // real ones. Sealing uses the Secret Service when it can be used, else the key file.
-std::string sealPassword(const std::string& plain, KeyStores stores);
+std::string sealPassword(std::string_view plain, KeyStores stores);
 OpenedPassword openPassword(const std::string& stored, KeyStores stores);
 
 }  // namespace platform

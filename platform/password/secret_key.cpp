@@ -49,9 +49,4 @@ std::optional<std::string> fromBase64(const char* text, std::size_t length) {
     return bytes;
 }
 
-void wipe(std::string& text) {
-    if (!text.empty()) sodium_memzero(text.data(), text.size());
-    text.clear();
-}
-
 }  // namespace platform

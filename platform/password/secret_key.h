@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "util/secret_string.h"
+
 namespace platform {
 
 // The 32-byte key that seals passwords. Its bytes are wiped when it goes away.
@@ -37,8 +39,5 @@ bool sodiumReady();
 // holds nothing a settings file line could mistake for a separator or comment.
 std::string toBase64(const unsigned char* bytes, std::size_t length);
 std::optional<std::string> fromBase64(const char* text, std::size_t length);
-
-// Overwrites a string's characters that held something secret.
-void wipe(std::string& text);
 
 }  // namespace platform

@@ -129,7 +129,7 @@ public:
         std::string text = key.toText();
         SecretValuePtr value(
             secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain"));
-        wipe(text);
+        util::wipe(text);
         GObjectPtr<SecretItem> item(secret_item_create_sync(
             collection.get(), SecretServiceKeyStore::schema(), keyAttributes().get(), kItemLabel,
             value.get(), SECRET_ITEM_CREATE_NONE, cancellable_.get(), &rawError));

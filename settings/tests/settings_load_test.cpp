@@ -10,6 +10,7 @@
 #include "notify/tests/fake_alert_view.h"
 #include "notify/tests/fake_response_source.h"
 #include "platform/password/password.h"
+#include "platform/password/sealed_prefix.h"
 #include "settings/settings_dialog.h"
 #include "settings/spin_field.h"
 #include "settings/tests/settings_folder.h"
@@ -79,6 +80,42 @@ TEST_F(SettingsLoad, OpensASealedPassword) {
     EXPECT_EQ(load(), "");
     EXPECT_EQ(dialog_->passwordField()->text(), "s3cret pw");
     EXPECT_EQ(notifier_.address(), "http://h/x?extpassword=s3cret%20pw");
+}
+
+// A password found in the clear does not wait for the next save: the load
+// seals it and writes it back, and every other byte of the file stays.
+TEST_F(SettingsLoad, APasswordInTheClearIsSealedAndWrittenBackAtOnce) {
+    const std::string head =
+        "; kept by hand\r\n[Other]\r\npassword=not ours\r\n\r\n[general]\r\n"
+        "DataURL=http://h/feed\r\n  not an entry\r\npassword=";
+    const std::string tail = "\r\nrefresh=5\r\nAudio=/s/a.wav\r\n[Later]\r\npassword=x\r\n";
+    writeFile(head + "p&# %" + tail);
+    EXPECT_EQ(load(), "");
+
+    const std::string saved = readFile();
+    ASSERT_TRUE(saved.starts_with(head) && saved.ends_with(tail)) << saved;
+    const std::string stored = saved.substr(head.size(), saved.size() - head.size() - tail.size());
+    EXPECT_TRUE(stored.starts_with(platform::kSealedPrefix)) << stored;
+    EXPECT_EQ(platform::openPassword(stored).plain, "p&# %");
+    EXPECT_EQ(dialog_->passwordField()->text(), "p&# %");
+    EXPECT_EQ(notifier_.address(), "http://h/feed?extpassword=p%26%23%20%25");
+
+    // Sealed now, it is left alone by the next start.
+    EXPECT_EQ(load(), "");
+    EXPECT_EQ(readFile(), saved);
+    EXPECT_EQ(dialog_->passwordField()->text(), "p&# %");
+}
+
+TEST_F(SettingsLoad, APasswordThatCannotBeSealedStaysAsItWasAndTheUserIsTold) {
+    testsupport::writeBytes((dir_ / "config").string(), "");  // no key file can be made below it
+    const std::string before =
+        "[General]\r\ndataurl=http://h/x\r\nrefresh=5\r\nAudio=\r\npassword=pw\r\n";
+    writeFile(before);
+    const std::string error = load();
+    EXPECT_NE(error.find("password cannot be protected"), std::string::npos) << error;
+    EXPECT_EQ(readFile(), before);
+    EXPECT_EQ(notifier_.address(), "http://h/x?extpassword=pw") << "requests go out all the same";
+    EXPECT_EQ(notifier_.period(), 5000u);
 }
 
 TEST_F(SettingsLoad, APasswordThatCannotBeOpenedIsToldOnceAndTheLoadGoesOn) {

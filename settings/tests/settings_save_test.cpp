@@ -139,11 +139,13 @@ TEST_F(SettingsSave, AFileThatCannotBeWrittenAppliesNothingAndKeepsTheFields) {
 // The limit is set in a child process so that the test runner is not affected.
 TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
     ASSERT_EQ(load(kOldFile), "");
+    const std::string loaded = readFile();  // the password sealed at load
     edit("http://new/", "6", "/a/much/longer/path/new.wav", "new pw");
     const std::string limit = std::to_string(fs::file_size(file()));
 
     const auto outcome = testsupport::runWithFileSizeLimit(std::stoul(limit), [&] {
-        return errorOf([&] { dialog_->saveFieldsAndApply(); }) + "\n" + notifier_.address() + "\n" +
+        return errorOf([&] { dialog_->saveFieldsAndApply(); }) + "\n" +
+               std::string(notifier_.address().view()) + "\n" +
                std::to_string(notifier_.period());
     });
     ASSERT_TRUE(outcome.exited) << "the child died from a signal";
@@ -152,9 +154,10 @@ TEST_F(SettingsSave, AWriteErrorStopsAtItsKeyAndKeepsTheFileWhole) {
 
     EXPECT_EQ(report, "Cannot create file \"" + file().string() + "\". " + std::strerror(EFBIG) +
                           "\nhttp://old/?extpassword=old%20pw\n5000");
-    EXPECT_EQ(readFile(),
-              "[General]\r\nAudio=/old.wav\r\nother=1\r\npassword=old pw\r\nrefresh=6\r\n"
-              "dataurl=http://new/\r\n");
+    std::string expected = loaded;
+    expected.replace(expected.find("refresh=5"), 9, "refresh=6");
+    expected.replace(expected.find("dataurl=http://old/"), 19, "dataurl=http://new/");
+    EXPECT_EQ(readFile(), expected);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "app"), fs::directory_iterator()), 1)
         << "temporary file left over";
 }

@@ -150,6 +150,30 @@ class SettingsDialogTest(ProgramCase):
         self.assertEqual(saved.count(b"\n"), 5)
         self.assertEqual(saved.count(b"\r\n"), 5)
 
+    def test_a_password_kept_in_the_clear_is_sealed_within_a_second_of_start(self):
+        url = self.source.url("/clear")
+        head = f"; kept\r\n[General]\r\ndataurl={url}\r\nrefresh=2\r\nAudio=\r\npassword=".encode()
+        tail = b"\r\n[Other]\r\npassword=x\r\n"
+        exe, ini = self.install(head + b"p w&" + tail)
+        os.chmod(ini, 0o644)  # as an older copy left it
+        since = len(self.source.requests())
+        self.launch(exe)
+
+        def sealed():
+            with open(ini, "rb") as f:
+                data = f.read()
+            return data if SEALED_PREFIX in data else None
+        saved = wait_for(sealed, timeout=1.0)
+        self.assertIsNotNone(saved, "the password was still in the clear a second after start")
+        self.assertTrue(saved.startswith(head + SEALED_PREFIX) and saved.endswith(tail), saved)
+        self.assertNotIn(b"p w&", saved)
+        self.assertEqual(os.stat(ini).st_mode & 0o777, 0o600)
+
+        # The requests still carry the password.
+        self.assertTrue(wait_for(lambda: self.requests_to("/clear", since), timeout=8))
+        self.assertEqual(self.requests_to("/clear", since)[0].split(b"\r\n")[0],
+                         b"GET /clear?extpassword=p%20w%26 HTTP/1.0")
+
     def test_first_shown_centred_on_the_desktop_then_where_it_was_closed(self):
         exe, ini = self.install(b"[General]\r\nrefresh=99\r\n")
         p, icon = self.start_installed(exe)
@@ -212,7 +236,7 @@ class SettingsDialogTest(ProgramCase):
     def test_a_settings_file_that_cannot_be_written_shows_the_error_and_applies_nothing(self):
         old = self.source.url("/kept")
         exe, ini = self.install(
-            f"[General]\r\ndataurl={old}\r\nrefresh=2\r\nAudio=\r\npassword=pw\r\n".encode())
+            f"[General]\r\ndataurl={old}\r\nrefresh=2\r\nAudio=\r\npassword=\r\n".encode())
         with open(ini, "rb") as f:
             before = f.read()
         # Any file the program writes may be at most as long as the settings

@@ -3,6 +3,7 @@ the tray menu, "Exit", the end of the session and the single running copy."""
 import os
 import signal
 import subprocess
+import tempfile
 import time
 
 from bed import stays_false, wait_for
@@ -213,6 +214,36 @@ class ShellTest(ProgramCase):
         self.assertIsNotNone(self.bed.tray_icon("veltrask"))
         time.sleep(0.5)
         self.assertIsNone(p2.poll(), "the next start ended as if another copy ran")
+
+    def aborted_with_a_core(self, p):
+        """Aborts p and tells whether the system wrote a core file of it."""
+        os.kill(p.pid, signal.SIGABRT)
+        _, status = os.waitpid(p.pid, 0)
+        self.assertTrue(os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGABRT, status)
+        return os.WCOREDUMP(status)
+
+    def test_no_core_file_of_the_running_program_can_be_made(self):
+        # Core files allowed (up to a MiB) and written into a folder of the test's own.
+        folder = tempfile.mkdtemp(prefix="cores-", dir=self.bed.tmp)
+        prefix = ("prlimit", "--core=1048576", "env", "-C", folder)
+
+        # A program that does not forbid them leaves one there; without that,
+        # this machine makes no core files at all and the check proves nothing.
+        control = subprocess.Popen([*prefix, "sleep", "60"], start_new_session=True)
+        self.running.append(control)
+
+        def control_ready():
+            with open(f"/proc/{control.pid}/comm") as f:
+                return f.read().strip() == "sleep"
+        self.assertTrue(wait_for(control_ready, timeout=5))
+        if not self.aborted_with_a_core(control):
+            self.skipTest("this machine writes no core files")
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+
+        p, _, _, _ = self.start(prefix=prefix)
+        self.assertFalse(self.aborted_with_a_core(p), "the running program left a core file")
+        self.assertEqual(os.listdir(folder), [])
 
     def test_differently_cased_names_both_run(self):
         lower, _, _ = self.start_program(name="tray")

@@ -15,7 +15,9 @@ TEST(DpapiPassword, SealsIntoTheVersionedFormAndOpensAgain) {
     for (const std::string& plain : plains) {
         const std::string sealed = platform::sealPassword(plain);
         ASSERT_TRUE(sealed.starts_with(kHeader)) << sealed;
-        if (plain.size() >= 4) EXPECT_EQ(sealed.find(plain), std::string::npos);
+        if (plain.size() >= 4) {
+            EXPECT_EQ(sealed.find(plain), std::string::npos);
+        }
         // One line of text an ini file can hold as it is.
         EXPECT_EQ(sealed.find_first_of("\r\n=;[] "), std::string::npos) << sealed;
         const auto opened = platform::openPassword(sealed);

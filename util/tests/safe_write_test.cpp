@@ -27,17 +27,40 @@ mode_t permissionBits(const std::string& path) {
     return status.st_mode & 07777;
 }
 
-TEST(SafeWrite, ReplacementKeepsPermissionBits) {
+// The file holds the sealed password: nobody but its owner may read it,
+// whatever the file's mode was before and whatever the umask lets through.
+TEST(SafeWrite, TheFileIsLeftToItsOwnerAloneKeepingAStricterMode) {
+    struct ScopedUmask {
+        mode_t old = ::umask(0);
+        ~ScopedUmask() { ::umask(old); }
+    } permissive;
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = {{0644, 0600}, {0666, 0600}, {0640, 0600}, {04755, 0600}, {0600, 0600},
+                 {0200, 0200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TempDir dir;
+        const std::string path = dir.file("settings.ini");
+        writeBytes(path, "old contents that are longer");
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+
+        util::writeFileSafely(path, "new");
+
+        EXPECT_EQ(readBytes(path), "new");
+        EXPECT_EQ(permissionBits(path), c.after);
+        EXPECT_EQ(dir.entries(), std::set<std::string>{"settings.ini"});
+    }
+
     TempDir dir;
-    const std::string path = dir.file("settings.ini");
-    writeBytes(path, "old contents that are longer");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-
-    util::writeFileSafely(path, "new");
-
-    EXPECT_EQ(readBytes(path), "new");
-    EXPECT_EQ(permissionBits(path), 0640u);
-    EXPECT_EQ(dir.entries(), std::set<std::string>{"settings.ini"});
+    const std::string created = dir.file("settings.ini");
+    util::writeFileSafely(created, "new");
+    EXPECT_EQ(permissionBits(created), 0600u) << "a file the write creates";
+    std::string unused;
+    const std::string routineMade = dir.file("other.ini");
+    util::settingsFileRoutine(routineMade, "General", "refresh", "10", 1, unused);
+    EXPECT_EQ(permissionBits(routineMade), 0600u) << "a file the settings file routine creates";
 }
 
 TEST(SafeWrite, FailedRenameLeavesNoTemporaryFile) {
@@ -119,7 +142,7 @@ TEST(SafeWrite, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
     writeBytes(path, "old contents, longer than the new");
     const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
     ASSERT_EQ(::chown(path.c_str(), user, static_cast<gid_t>(-1)), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);  // made by an older copy
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     struct stat was {};
@@ -143,6 +166,7 @@ TEST(SafeWrite, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
     struct stat now {};
     ASSERT_EQ(::stat(path.c_str(), &now), 0);
     EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mode & 07777, 0600u);
     EXPECT_EQ((fs::directory_iterator(folder)->path().filename()), "settings.ini");
 }
 
