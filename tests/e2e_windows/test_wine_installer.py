@@ -35,6 +35,7 @@ END_WINE = os.path.join(HERE, "..", "..", "scripts", "windows", "wine-end.sh")
 ICON_CLASS = "explorer.exe"  # Wine's tray icons are windows of its desktop process
 PROGRAM_CLASS = "veltrask.exe"
 APP_TITLE = "Veltrask"  # the error box's caption
+DIALOG_TITLE = "Ρυθμίσεις"
 # The installer's own exit code for a running copy that did not end.
 EXIT_STILL_RUNNING = 3
 LONG_AGO = 978307200  # 2001-01-01: older than any file the installer carries
@@ -166,9 +167,18 @@ class WineInstallerTest(unittest.TestCase):
     def test_uninstalling_while_it_runs_ends_it_and_removes_every_file(self):
         self.install()
         p = self.start_installed()
+        # Asked to end as at the end of the logon, it saves the open settings dialog.
+        self.choose(2)
+        dialog = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=10)
+        self.assertIsNotNone(dialog, "the settings dialog did not open")
+        self.bed.activate(dialog)
+        self.bed.key_active("ctrl+a")
+        self.bed._run(["xdotool", "type", "--delay", "30", "http://edited/"])
         done = self.uninstall()
         self.assertEqual(done.returncode, 0, done.stdout[-2000:])
         self.assertEqual(p.wait(timeout=30), 0, "the program did not end cleanly")
+        self.assertIn(b"dataurl=http://edited/\r\n",
+                      self.read(os.path.join(self.folder, "settings.ini")))
         # The uninstaller cannot remove itself while it runs in place; settings.ini stays.
         self.assertEqual(self.installed_files(), {"uninstall.exe", "settings.ini"})
         self.assertFalse(os.path.exists(os.path.join(self.folder, "platforms")))
@@ -237,7 +247,14 @@ class WineInstallerTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(share, "settings.ini")))
 
     def test_about_opens_the_page_that_came_with_the_program(self):
-        # Wine hands a page to the Linux desktop's opener, here a stand-in.
+        # Web pages open with the browser Windows has for .html; in Wine that is
+        # winebrowser, which hands the page to the Linux desktop's opener, here a
+        # stand-in. A prefix made without Wine's HTML engine lacks the machine's
+        # association of .html with it (Wine reads no user association here).
+        html = r"HKLM\Software\Classes\.html"
+        done = self.wine("reg", "add", html, "/ve", "/d", "htmlfile", "/f")
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.addCleanup(self.wine, "reg", "delete", html, "/f")
         opener = AboutOpener(self.bed)
         self.install()
         unpacked = tempfile.mkdtemp(prefix="portable-", dir=self.bed.tmp)
