@@ -19,7 +19,7 @@ def project_version():
 class AboutOpener:
     def __init__(self, bed):
         shim = tempfile.mkdtemp(prefix="opener-", dir=bed.tmp)
-        self.seen = os.path.join(bed.tmp, "opened.txt")
+        self.seen = os.path.join(shim, "opened.txt")
         with open(os.path.join(shim, "xdg-open"), "w") as f:
             f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> {self.seen}\n")
         os.chmod(os.path.join(shim, "xdg-open"), 0o755)
