@@ -4,14 +4,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
 
+#include "app/about_page.h"
 #include "app/app_identity.h"
 #include "app/application.h"
 #include "app/notice_text.h"
 #include "app/pictures.h"
-#include "app/product_page.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/session/desktop_notice.h"
 #include "platform/session/display_server.h"
@@ -154,7 +155,12 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::showAbout() {
-    platform::openUrl(kProductPage);
+    for (const std::string& page : aboutPageCandidates(applicationDirectory_)) {
+        if (QFileInfo(QString::fromStdString(page)).isFile()) {
+            platform::openLocalFile(page);
+            return;
+        }
+    }
 }
 
 void MainWindow::showMessageList() {

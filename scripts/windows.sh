@@ -76,6 +76,12 @@ if [ "$part" != build ]; then
     VELTRASK_WINDOW_STATE="$root/build/windows-build/bin/window_state.exe" \
     PYTHONDONTWRITEBYTECODE=1 PYTHONWARNINGS=ignore::ResourceWarning \
     python3 tests/e2e_windows/test_wine_program.py
+  # The installer and the uninstaller meeting a running copy, a read-only
+  # program folder, the page "About" opens.
+  VELTRASK_WINDOWS_ZIP="$out/veltrask-windows-x64.zip" VELTRASK_WINE_PREFIX="$wine_prefix" \
+    VELTRASK_WINDOW_STATE="$root/build/windows-build/bin/window_state.exe" \
+    PYTHONDONTWRITEBYTECODE=1 PYTHONWARNINGS=ignore::ResourceWarning \
+    python3 tests/e2e_windows/test_wine_installer.py
   stage "end-to-end (wine)"
 fi
 

@@ -266,7 +266,7 @@ void HttpTransfer::performHops(TransferHandles& handles, SystemProxyChoice& syst
     }
     const auto deadline = Clock::now() + settings_.limits.total;
     for (int redirects = 0;; ++redirects) {
-        const auto next =
+        auto next =
             performHop(handles, systemProxy, *address,
                        std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
         if (!next) return;

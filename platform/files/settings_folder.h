@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,9 +23,26 @@ struct SettingsFolderFacts {
 // XDG_CONFIG_HOME it stays beside the executable.
 std::string chooseSettingsFolder(const SettingsFolderFacts& facts);
 
+// What decides it on Windows, every path in the system's form ("\").
+struct WindowsSettingsFolderFacts {
+    std::string applicationDirectory;  // with its trailing "\"
+    bool applicationDirectoryWritable = false;
+    bool settingsFileBesideWritable = false;
+    std::vector<std::string> programFolders;  // %ProgramFiles% and its kin, maybe empty
+    std::string appData;                      // %APPDATA%, maybe empty
+};
+
+// The same rule as above for Windows: a copy that may write its folder, or
+// its settings file there, keeps the file beside it; one in a folder it may
+// not write (a read-only share) or under a program folder of the system
+// (Program Files, which an administrator may write) uses %APPDATA%\Veltrask\.
+// Without an absolute APPDATA it stays beside the executable.
+std::string chooseWindowsSettingsFolder(const WindowsSettingsFolderFacts& facts);
+
 // The same choice made for this process, from its environment and the file
 // system. A folder under the user's configuration folder is created,
-// owner-only, when it is missing.
+// owner-only, when it is missing. On Windows the result is in the system's
+// form, so that every message naming the settings file shows "\".
 std::string settingsFolder(const std::string& applicationDirectory);
 
 }  // namespace platform

@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// Opens an address with the desktop's handler (the default web browser for
-// web pages). The outcome is not reported: nothing to do if none opens.
-void openUrl(const std::string& address);
+// Opens a file (UTF-8 path, "/" or the system's separator) with the desktop's
+// handler for its type, a web page with the default browser. The outcome is
+// not reported: nothing to do if none opens.
+void openLocalFile(const std::string& path);
 
 }  // namespace platform

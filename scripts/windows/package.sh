@@ -16,6 +16,8 @@ stage="$out/veltrask"
 rm -rf "$stage" "$out/veltrask-windows-x64.zip" "$out/veltrask-setup.exe"
 mkdir -p "$stage/platforms" "$stage/styles"
 cp "$program" "$stage/veltrask.exe"
+# The page "About" opens, generated beside the program by the build.
+cp "$(dirname "$program")/about.html" "$stage/"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 # Qt looks for its plugins beside the program, not where it was built.

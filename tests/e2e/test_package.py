@@ -11,6 +11,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+from about_opener import AboutOpener, choose_about, page_problems
 from bed import Bed, wait_for
 from desktops import XfceBed
 from program_case import main
@@ -138,6 +139,20 @@ class PackageTest(unittest.TestCase):
         self.assertFalse(os.path.exists("/usr/bin/settings.ini"))
         p.terminate()
         self.assertEqual(p.wait(timeout=10), 0)
+
+    def test_about_opens_the_page_installed_in_the_data_folder(self):
+        bed = Bed().start()
+        self.beds.append(bed)
+        opener = AboutOpener(bed)
+        p = bed.launch("/usr/bin/veltrask", extra_env=opener.env)
+        self.running.append(p)
+        icon = bed.tray_icon("veltrask", timeout=20)
+        self.assertIsNotNone(icon, "no tray icon")
+        choose_about(bed, icon)
+        opened = opener.opened()
+        self.assertEqual(len(opened), 1, opened)
+        self.assertIsNone(page_problems(opened[0], "/usr/share/veltrask/about.html"))
+        self.assertIsNone(p.poll())
 
     def test_a_status_notifier_host_gets_the_icons_name(self):
         bed = XfceBed().start()

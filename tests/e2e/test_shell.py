@@ -1,13 +1,15 @@
 """The program on a real desktop: start-up, the tray icon, the main window,
 the tray menu, "Exit", the end of the session and the single running copy."""
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
 import time
 
+from about_opener import AboutOpener, choose_about, page_problems
 from bed import stays_false, wait_for
-from program_case import MAIN_TITLE, ProgramCase, main
+from program_case import BINARY, MAIN_TITLE, ProgramCase, main
 
 APP_TITLE = "Veltrask"  # the error box's caption, from the executable's name
 
@@ -252,22 +254,33 @@ class ShellTest(ProgramCase):
         self.assertIsNone(lower.poll())
         self.assertIsNone(upper.poll())
 
-    def test_about_opens_the_product_page_with_the_desktop_handler(self):
-        shim = os.path.join(self.bed.tmp, "shim")
-        os.makedirs(shim, exist_ok=True)
-        seen = os.path.join(self.bed.tmp, "opened.txt")
-        with open(os.path.join(shim, "xdg-open"), "w") as f:
-            f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> {seen}\n")
-        os.chmod(os.path.join(shim, "xdg-open"), 0o755)
-        p, icon, _, _ = self.start(extra_env={"PATH": shim + ":" + os.environ["PATH"]})
-        self.assertIsNotNone(self.bed.open_tray_menu(icon))
-        for _ in range(3):
-            self.bed.key_active("Down")
-        self.bed.key_active("Return")
-        self.assertTrue(wait_for(lambda: os.path.exists(seen), timeout=5), "nothing was opened")
-        with open(seen) as f:
-            self.assertRegex(f.read(), r"^https://\S+/veltrask/?\n$")
-        self.assertIsNone(p.poll())
+    def test_about_opens_the_page_that_came_with_the_program(self):
+        # The page is built beside the program; a portable copy carries it
+        # there, an install under a prefix in <prefix>/share/veltrask.
+        built_page = os.path.join(os.path.dirname(BINARY), "about.html")
+        for layout in ("beside the program", "in the data folder of the prefix"):
+            with self.subTest(layout=layout):
+                root = tempfile.mkdtemp(prefix="about-", dir=self.bed.tmp)
+                if layout == "beside the program":
+                    folder, page = root, os.path.join(root, "about.html")
+                else:
+                    folder = os.path.join(root, "bin")
+                    page = os.path.join(root, "share", "veltrask", "about.html")
+                os.makedirs(os.path.dirname(page), exist_ok=True)
+                os.makedirs(folder, exist_ok=True)
+                shutil.copy(built_page, page)
+                exe, _ = self.install(folder=folder)
+                opener = AboutOpener(self.bed)
+                p = self.launch(exe, extra_env=opener.env)
+                icon = self.bed.tray_icon("veltrask")
+                self.assertIsNotNone(icon, "the tray icon never appeared")
+                choose_about(self.bed, icon)
+                opened = opener.opened()
+                self.assertEqual(len(opened), 1, opened)
+                self.assertIsNone(page_problems(opened[0], page))
+                self.assertIsNone(p.poll())
+                p.kill()
+                p.wait()
 
 
 class DisplayGoneTest(ProgramCase):

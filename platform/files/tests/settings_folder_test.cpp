@@ -42,6 +42,40 @@ TEST(SettingsFolder, PortableCopiesKeepTheFileBesideThemInstalledOnesUseTheConfi
     EXPECT_EQ(platform::chooseSettingsFolder(nearby), "/usr/bin/tools/");
 }
 
+TEST(SettingsFolder, OnWindowsAFolderTheCopyMayNotWriteSendsTheFileToAppData) {
+    struct WindowsCase {
+        const char* what;
+        const char* folder;
+        bool folderWritable;
+        bool fileWritable;
+        const char* appData;
+        const char* chosen;
+    };
+    const char* roaming = "C:\\Users\\u\\AppData\\Roaming";
+    const WindowsCase cases[] = {
+        {"portable copy", "D:\\Tools\\veltrask\\", true, false, roaming, "D:\\Tools\\veltrask\\"},
+        {"read-only folder, own writable file", "D:\\v\\", false, true, roaming, "D:\\v\\"},
+        {"read-only share", "\\\\server\\apps\\v\\", false, false, roaming,
+         "C:\\Users\\u\\AppData\\Roaming\\Veltrask\\"},
+        {"APPDATA with its separator", "\\\\server\\apps\\v\\", false, false,
+         "C:\\Users\\u\\AppData\\Roaming\\", "C:\\Users\\u\\AppData\\Roaming\\Veltrask\\"},
+        {"Program Files, written by an administrator", "C:\\Program Files\\Veltrask\\", true,
+         true, roaming, "C:\\Users\\u\\AppData\\Roaming\\Veltrask\\"},
+        {"Program Files named in another case", "c:\\PROGRAM FILES\\Veltrask\\", true, true,
+         roaming, "C:\\Users\\u\\AppData\\Roaming\\Veltrask\\"},
+        {"a folder that only begins like Program Files", "C:\\Program Files Old\\v\\", true,
+         false, roaming, "C:\\Program Files Old\\v\\"},
+        {"no APPDATA", "\\\\server\\apps\\v\\", false, false, "", "\\\\server\\apps\\v\\"},
+        {"relative APPDATA", "\\\\server\\apps\\v\\", false, false, "Roaming",
+         "\\\\server\\apps\\v\\"},
+    };
+    for (const auto& c : cases) {
+        platform::WindowsSettingsFolderFacts facts{
+            c.folder, c.folderWritable, c.fileWritable, {"C:\\Program Files", "", ""}, c.appData};
+        EXPECT_EQ(platform::chooseWindowsSettingsFolder(facts), c.chosen) << c.what;
+    }
+}
+
 TEST(SettingsFolder, AFolderThisProcessMayWriteKeepsTheFileBesideTheExecutable) {
     const std::string folder = testing::TempDir();
     const std::string withSlash = folder.back() == '/' ? folder : folder + "/";
