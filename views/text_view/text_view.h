@@ -13,6 +13,8 @@
 
 #include "views/text_view/line_layout.h"
 #include "views/text_view/line_text.h"
+#include "views/text_view/row_model.h"
+#include "views/text_view/selection.h"
 #include "views/text_view/text_offsets.h"
 
 class QTextLayout;
@@ -34,12 +36,7 @@ public:
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
 
-    // A place in the text: a line and a 16-bit character of it.
-    struct Point {
-        int line = 0;
-        int column = 0;
-        auto operator<=>(const Point&) const = default;
-    };
+    using Point = TextPoint;
 
     // Replaces the whole text. The selection goes; the view stays where it
     // was, as far as the new text reaches.
@@ -81,10 +78,10 @@ public:
     QString selectedText() const;
     // The text from `from` to `to`, lines joined by LF.
     QString textBetween(Point from, Point to) const;
-    bool hasSelection() const { return anchor_ != caret_; }
+    bool hasSelection() const { return !selection_.empty(); }
     void selectAll();
-    Point caret() const { return caret_; }
-    Point anchor() const { return anchor_; }
+    Point caret() const { return selection_.caret(); }
+    Point anchor() const { return selection_.anchor(); }
     // Selects from `anchor` to `caret` (the same place: no selection) and
     // brings the caret into view.
     void select(Point anchor, Point caret);
@@ -140,11 +137,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // A displayed line: piece `piece` of line `line`.
-    struct Row {
-        int line = 0;
-        int piece = 0;
-        auto operator<=>(const Row&) const = default;
+    // The row model's view of the lines: laid out by this box.
+    struct LaidOutRows final : RowSource {
+        explicit LaidOutRows(TextView& view) : view(view) {}
+        int lineCount() const override { return view.lineCount(); }
+        int rowsOf(int line, int wanted) override { return view.rowsOf(line, wanted)->count(); }
+        TextView& view;
     };
     // The parts the text is made of, top to bottom. Each has a number of its
     // own for the keeping of laid-out lines.
@@ -180,16 +178,10 @@ private:
     const ConvertedLine& convertedLine(int index, qsizetype through);
     int rowsPerPage() const;
     qreal topMargin() const;
-    int piecesOf(int line) { return rowsOf(line)->count(); }
-    // Whether at least `rows` rows lie from `from` (itself included) to the
-    // end; only those rows are laid out to tell.
-    bool rowsFrom(Row from, int rows);
-    // `row`, or the last top row where fewer rows than a page follow it.
-    Row keptAboveEnd(Row row);
-    Row moved(Row from, int rows);
-    Row lastTop();
+    // Tells the row model how many rows the box shows.
+    void syncPage() { rows_.setRowsPerPage(rowsPerPage()); }
     void scrollToRow(Row row);
-    void scrollByRows(int rows) { scrollToRow(moved(top_, rows)); }
+    void scrollByRows(int rows) { scrollToRow(rows_.moved(rows_.top(), rows)); }
     void updateScrollBar();
     void setTop(Row row);
     Point endOfText() const;
@@ -235,16 +227,12 @@ private:
     // out a part at a time, converted once (as far as they were needed).
     std::unordered_map<LineKey, ConvertedLine, LineKeyHash> shownLines_;
 
-    Row top_;
-    std::optional<Row> lastTop_;  // known until the text or the layout changes
-    // Put at the end by scrollToEnd or by the user scrolling there: a new
-    // text, a new width or showing keeps it so.
-    bool atEnd_ = false;
+    LaidOutRows rowSource_{*this};
+    RowModel rows_{rowSource_};
     bool settingScrollBar_ = false;
     int wheelRemainder_ = 0;
 
-    Point anchor_;
-    Point caret_;
+    Selection selection_;
     bool selecting_ = false;
     // Up and Down keep the caret's left edge offset from where they began.
     std::optional<qreal> wantedX_;
