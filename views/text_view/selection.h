@@ -14,6 +14,17 @@ struct TextPoint {
     auto operator<=>(const TextPoint&) const = default;
 };
 
+// A stretch of one line: where it begins and how many 16-bit characters it
+// takes.
+struct LineSpan {
+    int line = 0;
+    int column = 0;
+    int length = 0;
+    auto operator<=>(const LineSpan&) const = default;
+    TextPoint start() const { return TextPoint{line, column}; }
+    TextPoint end() const { return TextPoint{line, column + length}; }
+};
+
 // The selection of a text box: where it was begun (the anchor) and where the
 // caret is. The two at one place select nothing.
 class Selection {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -100,6 +101,18 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
     }
 }
 
+std::vector<LineText> TextView::parts() const {
+    std::vector<LineText> texts;
+    texts.reserve(parts_.size());
+    for (const Part& part : parts_) texts.push_back(part.text);
+    return texts;
+}
+
+void TextView::setMarked(std::shared_ptr<const std::vector<LineSpan>> spans) {
+    marked_ = spans ? std::move(spans) : std::make_shared<const std::vector<LineSpan>>();
+    viewport()->update();
+}
+
 void TextView::visitPartsFromEnd(const std::function<bool(std::string_view)>& visit) const {
     for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) {
         if (!visit(part->text.bytes())) return;
@@ -127,6 +140,7 @@ LineText TextView::lastLines(int count) const {
 
 void TextView::textChanged() {
     offsets_.reset();
+    if (!marked_->empty()) marked_ = std::make_shared<const std::vector<LineSpan>>();
     firstLines_.assign(1, 0);
     for (const Part& part : parts_) firstLines_.push_back(firstLines_.back() + part.text.lineCount());
     syncPage();
@@ -137,6 +151,7 @@ void TextView::textChanged() {
         rows_.keepLineOnly();  // laid out again once shown
     }
     viewport()->update();
+    emit contentChanged();
 }
 
 int TextView::lineCount() const {
@@ -371,6 +386,12 @@ void TextView::paintEvent(QPaintEvent*) {
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
+    // Marks take the theme's selection colour, faint enough that the text
+    // keeps its own colour over it.
+    QTextCharFormat marked;
+    QColor markColour = palette().color(QPalette::Highlight);
+    markColour.setAlpha(96);
+    marked.setBackground(markColour);
 
     // The lines shown now stay converted until the next paint; others go.
     std::unordered_map<LineKey, ConvertedLine, LineKeyHash> shown;
@@ -389,7 +410,13 @@ void TextView::paintEvent(QPaintEvent*) {
             layOutRow(layout, line, *rows, row.piece, geometry);
             QList<QTextLayout::FormatRange> selections;
             const int start = rows->starts[static_cast<std::size_t>(row.piece)];
-            if (const auto span = selection_.spanInRow(row.line, start, static_cast<int>(layout.text().size()))) {
+            const int length = static_cast<int>(layout.text().size());
+            for (const LineSpan& span : marksInRow(row.line, start, length)) {
+                if (const auto part = Selection::spanOf(span.start(), span.end(), row.line, start, length)) {
+                    selections.push_back({part->first, part->second - part->first, marked});
+                }
+            }
+            if (const auto span = selection_.spanInRow(row.line, start, length)) {
                 selections.push_back({span->first, span->second - span->first, selected});
             }
             layout.draw(&painter, QPointF(kMargin, y), selections);
@@ -406,6 +433,17 @@ void TextView::paintEvent(QPaintEvent*) {
         }
     }
     shownLines_ = std::move(shown);
+}
+
+std::span<const LineSpan> TextView::marksInRow(int line, int rowStart, int rowLength) const {
+    const std::vector<LineSpan>& spans = *marked_;
+    auto first = std::lower_bound(spans.begin(), spans.end(), TextPoint{line, rowStart},
+                                  [](const LineSpan& s, TextPoint p) { return s.start() < p; });
+    // Marks that begin before the row may reach into it.
+    while (first != spans.begin() && std::prev(first)->line == line && std::prev(first)->end().column > rowStart) --first;
+    auto last = first;
+    while (last != spans.end() && last->line == line && last->column < rowStart + rowLength) ++last;
+    return std::span<const LineSpan>(first, last);
 }
 
 QStringList TextView::piecesInView() {
@@ -502,6 +540,7 @@ void TextView::select(Point anchor, Point caret) {
     showPoint(caret);
     restartCaretBlink();
     viewport()->update();
+    announceCaret();
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
@@ -629,6 +668,11 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     QAction* all = menu.addAction(tr("Select All"), this, [this] { selectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TextView::findRequested))) {
+        menu.addSeparator();
+        QAction* find = menu.addAction(tr("&Find..."), this, [this] { emit findRequested(); });
+        find->setShortcut(QKeySequence::Find);
+    }
     menu.exec(event->globalPos());
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     std::uint64_t newTextGeneration() { return ++textGeneration_; }
     std::uint64_t textGeneration() const { return textGeneration_; }
 
+    // The parts the text is held in, top to bottom, sharing their bytes
+    // with the view: each holds whole lines, broken by LF.
+    std::vector<LineText> parts() const;
     // The parts the text is held in, last first, until `visit` returns
     // false: each holds whole lines, broken by LF.
     void visitPartsFromEnd(const std::function<bool(std::string_view part)>& visit) const;
@@ -103,6 +107,11 @@ public:
     // Puts the selection on the clipboard.
     void copy() const;
 
+    // Stretches shown marked (found matches), in order of their start;
+    // the selection shows over them. Dropped when the text changes.
+    void setMarked(std::shared_ptr<const std::vector<LineSpan>> spans);
+    const std::vector<LineSpan>& marked() const { return *marked_; }
+
     void scrollToTop();
     // Brings the last lines into view, the very last at the bottom, and
     // keeps them there as the text changes or the box is shown again,
@@ -118,6 +127,13 @@ public:
     // Lines laid out since the view was made: what a walk over some of the
     // lines costs.
     std::uint64_t linesLaidOut() const { return linesLaidOut_; }
+
+signals:
+    // The text was replaced or grew: places found in it may be stale.
+    void contentChanged();
+    // The text's menu asked to find in it; the entry shows only where
+    // something takes this up.
+    void findRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -185,6 +201,8 @@ private:
     void updateScrollBar();
     void setTop(Row row);
     Point endOfText() const;
+    // The marks that reach into the row of `line` from `rowStart`.
+    std::span<const LineSpan> marksInRow(int line, int rowStart, int rowLength) const;
     // The row `point` lies in; at a row's break it lies in the next row.
     Row rowHolding(Point point);
     // Where the caret lands in `row` under the left edge offset `x`.
@@ -239,6 +257,7 @@ private:
     int caretBlinkTimer_ = 0;
     bool caretShown_ = false;
     mutable std::optional<TextOffsets> offsets_;
+    std::shared_ptr<const std::vector<LineSpan>> marked_ = std::make_shared<const std::vector<LineSpan>>();
 };
 
 }  // namespace views
