@@ -140,6 +140,7 @@ LineText TextView::lastLines(int count) const {
 
 void TextView::textChanged() {
     offsets_.reset();
+    ++textVersion_;
     if (!marked_->empty()) marked_ = std::make_shared<const std::vector<LineSpan>>();
     firstLines_.assign(1, 0);
     for (const Part& part : parts_) firstLines_.push_back(firstLines_.back() + part.text.lineCount());
@@ -379,10 +380,27 @@ QStringView TextView::pieceOf(const QString& line, const std::vector<int>& start
     return rowOf(line, starts, piece);
 }
 
-void TextView::paintEvent(QPaintEvent*) {
+bool TextView::caretRowStillRight() const {
+    return caretRow_ && caretRow_->top == rows_.top() && caretRow_->anchor == selection_.anchor() &&
+           caretRow_->caret == selection_.caret() && caretRow_->marks == marked_.get() &&
+           caretRow_->size == viewport()->size() && caretRow_->textVersion == textVersion_;
+}
+
+void TextView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     // The text area's own colours: a window may colour it apart from the frame.
     painter.setPen(viewport()->palette().color(QPalette::Text));
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    if (caretRowStillRight() && caretRow_->layout && caretRow_->area.contains(event->rect())) {
+        // The caret blinked: its row is drawn again as it was laid out.
+        caretRow_->layout->draw(&painter, caretRow_->at, caretRow_->formats);
+        if (caretShown_) caretRow_->layout->drawCursor(&painter, caretRow_->at, caretRow_->cursorColumn, cursorWidth);
+        ++paintCounts_.caretRowRepaints;
+        return;
+    }
+    // Made afresh below; without a layout while the caret is out of view.
+    caretRow_ = CaretRowPaint{nullptr, {}, {}, {}, 0, rows_.top(), selection_.anchor(), selection_.caret(),
+                              marked_.get(), viewport()->size(), textVersion_};
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
@@ -406,11 +424,12 @@ void TextView::paintEvent(QPaintEvent*) {
         const ConvertedLine converted = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt);
         const QString& line = converted.text;
         for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
-            QTextLayout layout(QString(), font(), viewport());
-            layOutRow(layout, line, *rows, row.piece, geometry);
+            auto layout = std::make_unique<QTextLayout>(QString(), font(), viewport());
+            layOutRow(*layout, line, *rows, row.piece, geometry);
+            ++paintCounts_.rowsLaidOut;
             QList<QTextLayout::FormatRange> selections;
             const int start = rows->starts[static_cast<std::size_t>(row.piece)];
-            const int length = static_cast<int>(layout.text().size());
+            const int length = static_cast<int>(layout->text().size());
             for (const LineSpan& span : marksInRow(row.line, start, length)) {
                 if (const auto part = Selection::spanOf(span.start(), span.end(), row.line, start, length)) {
                     selections.push_back({part->first, part->second - part->first, marked});
@@ -419,11 +438,15 @@ void TextView::paintEvent(QPaintEvent*) {
             if (const auto span = selection_.spanInRow(row.line, start, length)) {
                 selections.push_back({span->first, span->second - span->first, selected});
             }
-            layout.draw(&painter, QPointF(kMargin, y), selections);
-            if (caretShown_ && row.line == selection_.caret().line && rows->holds(row.piece, selection_.caret().column, static_cast<int>(line.size()))) {
-                const int start = rows->starts[static_cast<std::size_t>(row.piece)];
-                layout.drawCursor(&painter, QPointF(kMargin, y), selection_.caret().column - start,
-                                  style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+            const QPointF at(kMargin, y);
+            layout->draw(&painter, at, selections);
+            const TextPoint caret = selection_.caret();
+            if (row.line == caret.line && rows->holds(row.piece, caret.column, static_cast<int>(line.size()))) {
+                if (caretShown_) layout->drawCursor(&painter, at, caret.column - start, cursorWidth);
+                const QRect area(0, static_cast<int>(std::floor(y)), viewport()->width(), static_cast<int>(std::ceil(height)) + 1);
+                caretRow_ = CaretRowPaint{std::move(layout), std::move(selections), at, area, caret.column - start,
+                                          rows_.top(), selection_.anchor(), caret, marked_.get(), viewport()->size(),
+                                          textVersion_};
             }
             y += height;
         }
@@ -558,6 +581,7 @@ void TextView::showEvent(QShowEvent* event) {
 
 void TextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) caretRow_.reset();
     if (event->type() == QEvent::FontChange) {
         pieces_.clear();
         piecesWidth_ = -1;
@@ -601,7 +625,12 @@ void TextView::timerEvent(QTimerEvent* event) {
         return;
     }
     caretShown_ = !caretShown_;
-    viewport()->update();
+    // Only the caret's row is painted again, and only if it is in view.
+    if (caretRowStillRight()) {
+        if (caretRow_->layout) viewport()->update(caretRow_->area);
+    } else {
+        viewport()->update();
+    }
 }
 
 void TextView::mousePressEvent(QMouseEvent* event) {

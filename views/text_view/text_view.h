@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QTextLayout>
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -17,8 +18,6 @@
 #include "views/text_view/row_model.h"
 #include "views/text_view/selection.h"
 #include "views/text_view/text_offsets.h"
-
-class QTextLayout;
 
 namespace views {
 
@@ -127,6 +126,13 @@ public:
     // Lines laid out since the view was made: what a walk over some of the
     // lines costs.
     std::uint64_t linesLaidOut() const { return linesLaidOut_; }
+    // Rows laid out to be painted, and paints of the caret's row alone (as
+    // the caret blinks, from what the last paint kept of that row).
+    struct PaintCounts {
+        std::uint64_t rowsLaidOut = 0;
+        std::uint64_t caretRowRepaints = 0;
+    };
+    PaintCounts paintCounts() const { return paintCounts_; }
 
 signals:
     // The text was replaced or grew: places found in it may be stale.
@@ -257,6 +263,27 @@ private:
     int caretBlinkTimer_ = 0;
     bool caretShown_ = false;
     mutable std::optional<TextOffsets> offsets_;
+    // What the caret's row needs to be painted again alone while the caret
+    // blinks, kept from the last paint of the whole box for as long as
+    // nothing it shows has changed (no layout: the caret was out of view).
+    struct CaretRowPaint {
+        std::unique_ptr<QTextLayout> layout;
+        QList<QTextLayout::FormatRange> formats;
+        QPointF at;
+        QRect area;
+        int cursorColumn = 0;
+        // What it was painted from.
+        Row top;
+        TextPoint anchor;
+        TextPoint caret;
+        const void* marks = nullptr;
+        QSize size;
+        std::uint64_t textVersion = 0;
+    };
+    bool caretRowStillRight() const;
+    std::optional<CaretRowPaint> caretRow_;
+    std::uint64_t textVersion_ = 0;
+    PaintCounts paintCounts_;
     std::shared_ptr<const std::vector<LineSpan>> marked_ = std::make_shared<const std::vector<LineSpan>>();
 };
 
