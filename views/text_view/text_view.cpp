@@ -624,13 +624,7 @@ void TextView::timerEvent(QTimerEvent* event) {
         QAbstractScrollArea::timerEvent(event);
         return;
     }
-    caretShown_ = !caretShown_;
-    // Only the caret's row is painted again, and only if it is in view.
-    if (caretRowStillRight()) {
-        if (caretRow_->layout) viewport()->update(caretRow_->area);
-    } else {
-        viewport()->update();
-    }
+    blinkCaret();
 }
 
 void TextView::mousePressEvent(QMouseEvent* event) {

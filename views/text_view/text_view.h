@@ -219,6 +219,7 @@ private:
     Point nextPlace(Point from, int direction, bool byWord);
     void moveCaretTo(Point point, bool extend);
     void restartCaretBlink();
+    void blinkCaret();
     // Tells screen readers what changed.
     void announceCaret();
     void announceInserted(qsizetype offset, const QString& text);
@@ -261,6 +262,7 @@ private:
     // Up and Down keep the caret's left edge offset from where they began.
     std::optional<qreal> wantedX_;
     int caretBlinkTimer_ = 0;
+    int blinksLeft_ = 0;
     bool caretShown_ = false;
     mutable std::optional<TextOffsets> offsets_;
     // What the caret's row needs to be painted again alone while the caret

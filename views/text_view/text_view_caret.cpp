@@ -16,6 +16,11 @@ namespace {
 // or word: a line of megabytes is never searched whole.
 constexpr int kSearchReach = 256;
 
+// The caret blinks this long after the last key, click or focus change,
+// then stays shown, as the desktop's own text boxes do: a window left open
+// costs nothing while nobody uses it.
+constexpr int kBlinkingMs = 10000;
+
 }  // namespace
 
 bool TextView::moveCaretFor(QKeyEvent* event) {
@@ -106,7 +111,24 @@ void TextView::restartCaretBlink() {
     caretBlinkTimer_ = 0;
     caretShown_ = hasFocus();
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    if (caretShown_ && flashTime > 0) caretBlinkTimer_ = startTimer(flashTime / 2);
+    if (caretShown_ && flashTime > 0) {
+        caretBlinkTimer_ = startTimer(flashTime / 2);
+        blinksLeft_ = std::max(2, 2 * kBlinkingMs / flashTime);
+    }
+}
+
+void TextView::blinkCaret() {
+    caretShown_ = !caretShown_;
+    if (--blinksLeft_ <= 0 && caretShown_) {
+        killTimer(caretBlinkTimer_);
+        caretBlinkTimer_ = 0;
+    }
+    // Only the caret's row is painted again, and only if it is in view.
+    if (caretRowStillRight()) {
+        if (caretRow_->layout) viewport()->update(caretRow_->area);
+    } else {
+        viewport()->update();
+    }
 }
 
 }  // namespace views
