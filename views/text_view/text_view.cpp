@@ -399,7 +399,7 @@ void TextView::paintEvent(QPaintEvent* event) {
         return;
     }
     // Made afresh below; without a layout while the caret is out of view.
-    caretRow_ = CaretRowPaint{nullptr, {}, {}, {}, 0, rows_.top(), selection_.anchor(), selection_.caret(),
+    caretRow_ = CaretRowPaint{nullptr, {}, {}, {}, {}, 0, rows_.top(), selection_.anchor(), selection_.caret(),
                               marked_.get(), viewport()->size(), textVersion_};
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
@@ -444,9 +444,12 @@ void TextView::paintEvent(QPaintEvent* event) {
             if (row.line == caret.line && rows->holds(row.piece, caret.column, static_cast<int>(line.size()))) {
                 if (caretShown_) layout->drawCursor(&painter, at, caret.column - start, cursorWidth);
                 const QRect area(0, static_cast<int>(std::floor(y)), viewport()->width(), static_cast<int>(std::ceil(height)) + 1);
-                caretRow_ = CaretRowPaint{std::move(layout), std::move(selections), at, area, caret.column - start,
-                                          rows_.top(), selection_.anchor(), caret, marked_.get(), viewport()->size(),
-                                          textVersion_};
+                // The caret's own strip of the row, a pixel either side.
+                const qreal x = at.x() + layout->lineAt(0).cursorToX(caret.column - start);
+                const QRect caretArea(static_cast<int>(std::floor(x)) - 2, area.y(), cursorWidth + 4, area.height());
+                caretRow_ = CaretRowPaint{std::move(layout), std::move(selections), at, area, caretArea & area,
+                                          caret.column - start, rows_.top(), selection_.anchor(), caret,
+                                          marked_.get(), viewport()->size(), textVersion_};
             }
             y += height;
         }

@@ -272,7 +272,8 @@ private:
         std::unique_ptr<QTextLayout> layout;
         QList<QTextLayout::FormatRange> formats;
         QPointF at;
-        QRect area;
+        QRect area;       // the whole row
+        QRect caretArea;  // what the caret covers of it
         int cursorColumn = 0;
         // What it was painted from.
         Row top;

@@ -125,7 +125,7 @@ void TextView::blinkCaret() {
     }
     // Only the caret's row is painted again, and only if it is in view.
     if (caretRowStillRight()) {
-        if (caretRow_->layout) viewport()->update(caretRow_->area);
+        if (caretRow_->layout) viewport()->update(caretRow_->caretArea);
     } else {
         viewport()->update();
     }
