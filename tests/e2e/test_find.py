@@ -34,9 +34,12 @@ class FindTest(ProgramCase):
                 found.append(item)
         return found
 
-    def list_caret_line(self):
+    def list_text(self):
         texts = [t for t in self.under(LIST_TITLE, "text") if t["name"] == "All messages"]
-        return texts[0]["caret_line"] if texts else None
+        return texts[0] if texts else {}
+
+    def list_caret_line(self):
+        return self.list_text().get("caret_line")
 
     def field_says(self, description):
         def read():
@@ -56,9 +59,11 @@ class FindTest(ProgramCase):
         wid = wait_for(lambda: self.bed.window_by_title(LIST_TITLE), timeout=10)
         self.assertIsNotNone(wid, "the message list did not open")
         self.bed.activate(wid)
-        # The list opens at its end; the text of megabytes is all there.
-        self.assertTrue(wait_for(lambda: "last MARKER" in (self.list_caret_line() or "")
-                                 or self.list_caret_line() == "", timeout=20))
+        # The text of megabytes is all there, the caret at its end.
+        characters = len(history.replace("\r\n", "\n"))
+        self.assertTrue(wait_for(lambda: self.list_text().get("characters") == characters, timeout=30),
+                        f"the list holds {self.list_text().get('characters')} characters, not {characters}")
+        self.assertEqual(self.list_text()["caret"], characters)
 
         self.bed.key_active("ctrl+f")
         fields = wait_for(lambda: self.under(LIST_TITLE, "text", "Find"), timeout=10)
