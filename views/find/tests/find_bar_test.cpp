@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -92,6 +95,44 @@ TEST(FindBar, TheKeysFindStepAndClose) {
     EXPECT_EQ(list.view()->selectedText(), "Needle");  // the match found stays selected
     list.press(Qt::Key_Escape);
     EXPECT_FALSE(list.window.isVisible());
+}
+
+// The text's menu offers find where a bar takes it up, and opens the bar.
+TEST(FindBar, TheTextsMenuOpensTheBar) {
+    ShownList list(history());
+    list.view()->setFocus();
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) entries << action->text();
+        }
+        // The last entry, by keyboard.
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    list.press(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(entries, QStringList({"&Copy", "Select All", "&Find..."}));
+    EXPECT_TRUE(list.bar()->isVisible());
+    // The window's focus is in the field (the offscreen platform gives the
+    // window no activation back once the menu closes).
+    EXPECT_EQ(list.window.focusWidget(), list.bar()->field());
+
+    // A view that nothing finds in keeps the menu it had.
+    views::TextView plain;
+    QStringList plainEntries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) plainEntries << action->text();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(plain.viewport(), &event);
+    EXPECT_EQ(plainEntries, QStringList({"&Copy", "Select All"}));
 }
 
 // A match that runs from one row of a wrapped line into the next is selected
