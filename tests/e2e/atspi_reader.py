@@ -31,8 +31,10 @@ def describe(acc, depth):
     if text.characterCount <= WHOLE_TEXT_UP_TO:
         item["text"] = text.getText(0, -1)
     item["caret"] = text.caretOffset
-    line = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)
-    item["caret_line"] = line[0]
+    try:
+        item["caret_line"] = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    except Exception:  # a text that gives no lines still gives the rest
+        pass
     return item
 
 
