@@ -29,6 +29,7 @@
 #include "settings/settings_dialog.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
+#include "views/find/find_bar.h"
 #include "views/message_list_window.h"
 #include "views/printing.h"
 #include "views/text_view/scroll_to_end.h"
@@ -46,10 +47,10 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     platform::applyDialogLook(this);
-    platform::closeOnEscape(this);
     setFixedSize(400, 200);
     move(0, 0);
     buildControls();
+    platform::closeOnEscape(this, [this] { return findBar_->closeIfOpen(); });
 
     buildTrayMenu();
     trayIcon_ = new platform::TrayIcon(this);
@@ -113,6 +114,7 @@ void MainWindow::buildControls() {
 
     // Tab order: the text box first, then the bar with its button.
     setTabOrder(alertTextBox_, printButton_);
+    findBar_ = views::addFindBar(this, alertTextBox_);
 }
 
 void MainWindow::buildTrayMenu() {

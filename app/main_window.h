@@ -21,6 +21,7 @@ class SettingsDialog;
 }
 
 namespace views {
+class FindBar;
 class MessageListWindow;
 class TextView;
 }  // namespace views
@@ -44,6 +45,7 @@ public:
     QWidget* buttonBar() const { return buttonBar_; }
     QToolButton* printButton() const { return printButton_; }
     views::TextView* alertTextBox() const { return alertTextBox_; }
+    views::FindBar* findBar() const { return findBar_; }
     QMenu* trayMenu() const { return trayMenu_; }
     platform::TrayIcon& trayIcon() const { return *trayIcon_; }
     platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
@@ -91,6 +93,7 @@ private:
     QWidget* buttonBar_;
     QToolButton* printButton_;
     views::TextView* alertTextBox_;
+    views::FindBar* findBar_;
     QMenu* trayMenu_;
     platform::TrayIcon* trayIcon_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;

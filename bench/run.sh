@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release -DVELTRASK_TESTS=ON >/dev/null
 nice -n 10 cmake --build --preset release -j2 \
-  --target veltrask alert_bench memory_bench line_walk_bench text_conversion_bench poll_loop
+  --target veltrask alert_bench memory_bench line_walk_bench text_conversion_bench find_bench poll_loop
 bin=build/release/bin
 echo "== start-up and idle memory (desktop test bed)"
 python3 -W ignore bench/startup_and_idle.py $bin/veltrask 7
@@ -23,3 +23,5 @@ echo "== conversion from UTF-8 and the grown-response hash, 1 MiB and 64 MiB"
 $bin/text_conversion_bench 2>/dev/null
 echo "== the walk over one line without a break, 1 MiB and 16 MiB (offscreen)"
 $bin/line_walk_bench 2>/dev/null
+echo "== find on a 60 MiB history, and the alert box idle with its caret blinking (offscreen)"
+$bin/find_bench 2>/dev/null

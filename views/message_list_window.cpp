@@ -4,6 +4,7 @@
 
 #include "platform/window/escape_closes.h"
 #include "platform/window/window_look.h"
+#include "views/find/find_bar.h"
 #include "views/text_view/text_view.h"
 
 namespace views {
@@ -12,7 +13,6 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName("messageListWindow");
     setWindowTitle("Messages list");
     platform::applyDialogLook(this);
-    platform::closeOnEscape(this);
     resize(400, 400);
 
     // Read-only, wrapped at its width, the vertical scroll bar always there.
@@ -23,6 +23,8 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(messagesBox_);
+    findBar_ = addFindBar(this, messagesBox_, layout);
+    platform::closeOnEscape(this, [this] { return findBar_->closeIfOpen(); });
 }
 
 }  // namespace views

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "views/find/find_bar.h"
 #include "views/text_view/text_view.h"
 
 namespace {
@@ -61,6 +64,34 @@ TEST_F(MainWindowTest, ClosingWithoutExitOnlyHides) {
     EXPECT_FALSE(window->close());
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->exitChosen());
+}
+
+// The alert box finds as the message list does: its bar takes the box's
+// bottom while open, and Escape closes the bar before the window.
+TEST_F(MainWindowTest, FindsInTheAlertBoxAndEscapeClosesTheBarFirst) {
+    window->alertTextBox()->insertAtTop(views::LineText::fromText("_____\nfirst alert\n_____\nsecond alert\n"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->alertTextBox()->setFocus();
+    QTest::keyClick(window->alertTextBox(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(window->findBar()->isVisible());
+    const QRect bar = window->findBar()->geometry();
+    EXPECT_EQ(bar.bottom(), 199);
+    EXPECT_EQ(window->alertTextBox()->geometry(), QRect(0, 29, 400, 171 - bar.height()));
+
+    QTest::keyClicks(window->findBar()->field(), "ALERT");
+    ASSERT_TRUE(QTest::qWaitFor([] { return window->findBar()->countLabel()->text() == "1 of 2 matches"; }, 10000));
+    EXPECT_EQ(window->alertTextBox()->caret(), (views::TextPoint{1, 11}));
+    QTest::keyClick(window->findBar()->field(), Qt::Key_F3);
+    EXPECT_EQ(window->alertTextBox()->caret(), (views::TextPoint{3, 12}));
+
+    QTest::keyClick(window->findBar()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(window->findBar()->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->alertTextBox()->geometry(), QRect(0, 29, 400, 171));
+    QTest::keyClick(window->alertTextBox(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

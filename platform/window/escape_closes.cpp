@@ -7,11 +7,13 @@
 
 namespace platform {
 
-void closeOnEscape(QWidget* window) {
+void closeOnEscape(QWidget* window, std::function<bool()> takenFirst) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, window,
-                     util::guarded([window] { window->close(); }));
+                     util::guarded([window, takenFirst = std::move(takenFirst)] {
+                         if (!takenFirst || !takenFirst()) window->close();
+                     }));
 }
 
 }  // namespace platform

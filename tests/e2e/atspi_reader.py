@@ -1,7 +1,8 @@
 """What a screen reader gets of a program over AT-SPI, printed as JSON.
 
 Run with the system's Python (python3-pyatspi is a Debian package):
-    atspi_reader.py tree APP       the accessible tree of application APP
+    atspi_reader.py tree APP       the accessible tree of application APP (each
+                                   text with its caret and the caret's line)
     atspi_reader.py events         one line per text, focus and caret event,
                                    until ended
 """
@@ -9,6 +10,10 @@ import json
 import sys
 
 import pyatspi
+
+# Texts longer than this are not read whole: a history of megabytes would
+# take the bus minutes. Their length, the caret and its line are read.
+WHOLE_TEXT_UP_TO = 1 << 20
 
 
 def describe(acc, depth):
@@ -22,8 +27,14 @@ def describe(acc, depth):
         text = acc.queryText()
     except NotImplementedError:
         return item
-    item["text"] = text.getText(0, -1)
+    item["characters"] = text.characterCount
+    if text.characterCount <= WHOLE_TEXT_UP_TO:
+        item["text"] = text.getText(0, -1)
     item["caret"] = text.caretOffset
+    try:
+        item["caret_line"] = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    except Exception:  # a text that gives no lines still gives the rest
+        pass
     return item
 
 

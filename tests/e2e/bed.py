@@ -288,6 +288,10 @@ class Bed:
     def key_active(self, keys):
         self._run(["xdotool", "key", keys])
 
+    def type_active(self, text):
+        """Types text into the window with the focus, a key at a time."""
+        self._run(["xdotool", "type", "--delay", "30", text])
+
     def activate(self, wid):
         self._run(["xdotool", "windowactivate", "--sync", str(wid)])
 

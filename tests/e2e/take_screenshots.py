@@ -2,7 +2,8 @@
 at 96 dpi and at 192 dpi (a scale of 2): the main window after an alert, the
 tray menu, the message list, the settings dialog, the error box, and the tray
 icon with its tooltip after an alert, while the data source fails and with no
-data source set. The 96 dpi
+data source set; the main window and the message list also with their find
+bars open. The 96 dpi
 pictures of the main window and the menu are the README's. With --theme, the
 program runs under the light or the dark GTK theme, and the file names say which.
 Usage: take_screenshots.py <program> <output folder> [file with the data source's text]
@@ -84,6 +85,13 @@ def close(bed, wid):
     wait_for(lambda: not bed.geometry(wid)["mapped"], timeout=5)
 
 
+def find_in(bed, wid, text):
+    """Opens the window's find bar and types text into it."""
+    bed.activate(wid)
+    bed.key_active("ctrl+f")
+    bed.type_active(text)
+
+
 BODY = ("_____\r\nServer maintenance tonight at 22:00.\r\n"
         "_____\r\nNew order #1042 from Thessaloniki:\r\n"
         "3 boxes, delivery on Friday.\r\n")
@@ -106,6 +114,9 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         icon = find_icon(bed)
         wid = wait_for(lambda: bed.window_by_title(MAIN_TITLE), timeout=10)
         shots.window(wid, "main-window")
+        find_in(bed, wid, "order")
+        shots.window(wid, "main-window-find")
+        bed.key_active("Escape")  # the find bar closes, the window stays
         # The bottom right corner: the tray and the tooltip above it. The
         # alert's message is not yet seen until the list is opened below.
         corner = (SCREEN_W - 760, SCREEN_H - 140)
@@ -122,6 +133,9 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         choose(bed, icon, 1)  # "Messages list"
         lst = wait_for(lambda: bed.window_by_title("Messages list"), timeout=5)
         shots.window(lst, "message-list")
+        find_in(bed, lst, "order")
+        shots.window(lst, "message-list-find")
+        bed.key_active("Escape")
         choose(bed, icon, 1)  # asked for again while open: the error box
         box = wait_for(lambda: bed.window_by_title("Veltrask"), timeout=5)
         shots.window(box, "error-box")

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -64,7 +65,7 @@ void TextView::setText(LineText text) {
     selecting_ = false;
     textChanged();
     // The caret stays at the end of a view that follows the end.
-    anchor_ = caret_ = atEnd_ ? endOfText() : Point{};
+    selection_.collapseTo(rows_.atEnd() ? endOfText() : Point{});
     if (QAccessible::isActive()) announceReplaced(before);
 }
 
@@ -90,8 +91,7 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
         parts_.insert(parts_.begin(), Part{std::move(text), sourceWidth, newPartId()});
     }
     // The caret and the selection stay on the text they were on.
-    anchor_.line += added;
-    caret_.line += added;
+    selection_.linesInsertedAbove(added);
     textChanged();
     if (QAccessible::isActive()) {
         const std::string_view bytes = insertedBytes.bytes();
@@ -99,6 +99,18 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
         if (joinedByLineBreak) inserted += QLatin1Char('\n');
         announceInserted(0, inserted);
     }
+}
+
+std::vector<LineText> TextView::parts() const {
+    std::vector<LineText> texts;
+    texts.reserve(parts_.size());
+    for (const Part& part : parts_) texts.push_back(part.text);
+    return texts;
+}
+
+void TextView::setMarked(std::shared_ptr<const std::vector<LineSpan>> spans) {
+    marked_ = spans ? std::move(spans) : std::make_shared<const std::vector<LineSpan>>();
+    viewport()->update();
 }
 
 void TextView::visitPartsFromEnd(const std::function<bool(std::string_view)>& visit) const {
@@ -133,18 +145,19 @@ LineText TextView::lastLines(int count, int skipped) const {
 
 void TextView::textChanged() {
     offsets_.reset();
+    ++textVersion_;
+    if (!marked_->empty()) marked_ = std::make_shared<const std::vector<LineSpan>>();
     firstLines_.assign(1, 0);
     for (const Part& part : parts_) firstLines_.push_back(firstLines_.back() + part.text.lineCount());
-    lastTop_.reset();
-    top_.line = std::min(top_.line, lineCount() - 1);
+    syncPage();
     if (isVisible()) {
-        top_.piece = std::min(top_.piece, rowsOf(top_.line, top_.piece + 1)->count() - 1);
-        top_ = atEnd_ ? lastTop() : keptAboveEnd(top_);
+        rows_.textChanged();
         updateScrollBar();
     } else {
-        top_.piece = 0;  // laid out again once shown
+        rows_.keepLineOnly();  // laid out again once shown
     }
     viewport()->update();
+    emit contentChanged();
 }
 
 int TextView::lineCount() const {
@@ -217,6 +230,7 @@ std::shared_ptr<const LineRows> TextView::rowsOf(int index, int wanted) {
     if (piecesWidth_ != textWidth()) {
         pieces_.clear();
         piecesWidth_ = textWidth();
+        rows_.layoutChanged();
     }
     const PartAt at = partOf(index);
     const LineKey key{at.part ? at.part->id : 0, at.line};
@@ -268,7 +282,7 @@ QString TextView::toPlainText() const {
 }
 
 QString TextView::selectedText() const {
-    return textBetween(std::min(anchor_, caret_), std::max(anchor_, caret_));
+    return textBetween(selection_.start(), selection_.end());
 }
 
 QString TextView::textBetween(Point from, Point to) const {
@@ -284,8 +298,7 @@ QString TextView::textBetween(Point from, Point to) const {
 }
 
 void TextView::selectAll() {
-    anchor_ = Point{};
-    caret_ = endOfText();
+    selection_.select(Point{}, endOfText());
     viewport()->update();
     announceCaret();
 }
@@ -319,132 +332,52 @@ int TextView::rowsPerPage() const {
 }
 
 qreal TextView::topMargin() const {
-    return top_ == Row{} ? kMargin : 0;
-}
-
-TextView::Row TextView::moved(Row from, int rows) {
-    Row row = from;
-    row.piece = std::min(row.piece, rowsOf(row.line, row.piece + 1)->count() - 1);
-    if (rows > 0) {
-        while (rows > 0) {
-            const int left = rowsOf(row.line, row.piece + rows + 1)->count() - 1 - row.piece;
-            if (rows <= left) {
-                row.piece += rows;
-                break;
-            }
-            if (row.line + 1 >= lineCount()) {
-                row.piece += left;
-                break;
-            }
-            rows -= left + 1;
-            row = Row{row.line + 1, 0};
-        }
-    } else {
-        rows = -rows;
-        while (rows > 0) {
-            if (rows <= row.piece) {
-                row.piece -= rows;
-                break;
-            }
-            if (row.line == 0) {
-                row.piece = 0;
-                break;
-            }
-            rows -= row.piece + 1;
-            row.line -= 1;
-            row.piece = piecesOf(row.line) - 1;
-        }
-    }
-    return row;
-}
-
-// The top row that shows the last row at the bottom of the box: scrolling
-// stops there. Only the lines that fit in the box are laid out for it.
-TextView::Row TextView::lastTop() {
-    if (!lastTop_ || piecesWidth_ != textWidth()) {
-        const int last = lineCount() - 1;
-        lastTop_ = moved(Row{last, piecesOf(last) - 1}, -(rowsPerPage() - 1));
-    }
-    return *lastTop_;
-}
-
-bool TextView::rowsFrom(Row from, int rows) {
-    int found = 0;
-    for (Row row = from; row.line < lineCount(); row = Row{row.line + 1, 0}) {
-        found += std::max(0, rowsOf(row.line, row.piece + rows - found)->count() - row.piece);
-        if (found >= rows) return true;
-    }
-    return false;
-}
-
-TextView::Row TextView::keptAboveEnd(Row row) {
-    // Where a page of rows follows, the end is not near: nothing more is laid out.
-    return rowsFrom(row, rowsPerPage()) ? row : std::min(row, lastTop());
+    return rows_.top() == Row{} ? kMargin : 0;
 }
 
 void TextView::setTop(Row row) {
-    top_ = keptAboveEnd(std::max(row, Row{}));
+    rows_.setTop(row);
     updateScrollBar();
     viewport()->update();
 }
 
-// Scrolled to a row. Scrolled to the last page of a text longer than the
-// box, the view follows the end from now on; a text that fits shows its
-// top and bottom at once and goes on showing its top.
 void TextView::scrollToRow(Row row) {
-    setTop(row);
-    atEnd_ = top_ != Row{} && !rowsFrom(top_, rowsPerPage() + 1);
+    rows_.scrollTo(row);
+    updateScrollBar();
+    viewport()->update();
 }
 
 // Both bring the caret along unless a selection is kept: the keyboard goes
 // on from what the view shows.
 void TextView::scrollToTop() {
-    if (!hasSelection()) anchor_ = caret_ = Point{};
-    setTop(Row{});
-    atEnd_ = false;
+    if (!hasSelection()) selection_.collapseTo(Point{});
+    rows_.scrollToStart();
+    updateScrollBar();
+    viewport()->update();
 }
 
 void TextView::scrollToEnd() {
-    if (!hasSelection()) anchor_ = caret_ = endOfText();
-    setTop(lastTop());
-    atEnd_ = true;
+    if (!hasSelection()) selection_.collapseTo(endOfText());
+    rows_.scrollToEnd();
+    updateScrollBar();
+    viewport()->update();
 }
 
-// The scroll bar counts lines of the text; at its end the last row shows
-// at the bottom, which may be inside a line broken into many rows.
 void TextView::updateScrollBar() {
-    const int last = lineCount() - 1;
-    const int page = rowsPerPage();
-    // The line of the last top row, found from the end up, and whether that
-    // row lies inside it: a line of many rows is laid out only as far as it
-    // must be to tell.
-    int endLine = 0;
-    bool inside = false;
-    for (int line = last, needed = page - 1; line >= 0; --line) {
-        const auto rows = rowsOf(line, needed + 2);
-        if (rows->count() > needed || line == 0) {
-            endLine = line;
-            inside = rows->count() > needed + 1;
-            break;
-        }
-        needed -= rows->count();
-    }
-    const int maximum = std::min(endLine + (inside ? 1 : 0), last);
-    const bool atLastTop = !rowsFrom(top_, page + 1);
+    const ScrollBarPlace place = rows_.scrollBar();
     settingScrollBar_ = true;
     QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, maximum);
-    bar->setPageStep(page);
+    bar->setRange(0, place.maximum);
+    bar->setPageStep(rowsPerPage());
     bar->setSingleStep(1);
-    bar->setValue(atLastTop ? maximum : top_.line);
+    bar->setValue(place.value);
     settingScrollBar_ = false;
 }
 
 void TextView::scrollContentsBy(int, int) {
     if (settingScrollBar_) return;
     // Moved by the user: the line at the bar's place goes to the top.
-    top_ = keptAboveEnd(Row{verticalScrollBar()->value(), 0});
-    atEnd_ = top_ != Row{} && !rowsFrom(top_, rowsPerPage() + 1);
+    rows_.scrollBarMoved(verticalScrollBar()->value());
     viewport()->update();
 }
 
@@ -452,15 +385,36 @@ QStringView TextView::pieceOf(const QString& line, const std::vector<int>& start
     return rowOf(line, starts, piece);
 }
 
-void TextView::paintEvent(QPaintEvent*) {
+bool TextView::caretRowStillRight() const {
+    return caretRow_ && caretRow_->top == rows_.top() && caretRow_->anchor == selection_.anchor() &&
+           caretRow_->caret == selection_.caret() && caretRow_->marks == marked_.get() &&
+           caretRow_->size == viewport()->size() && caretRow_->textVersion == textVersion_;
+}
+
+void TextView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     // The text area's own colours: a window may colour it apart from the frame.
     painter.setPen(viewport()->palette().color(QPalette::Text));
-    const Point from = std::min(anchor_, caret_);
-    const Point to = std::max(anchor_, caret_);
+    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+    if (caretRowStillRight() && caretRow_->layout && caretRow_->area.contains(event->rect())) {
+        // The caret blinked: its row is drawn again as it was laid out.
+        caretRow_->layout->draw(&painter, caretRow_->at, caretRow_->formats);
+        if (caretShown_) caretRow_->layout->drawCursor(&painter, caretRow_->at, caretRow_->cursorColumn, cursorWidth);
+        ++paintCounts_.caretRowRepaints;
+        return;
+    }
+    // Made afresh below; without a layout while the caret is out of view.
+    caretRow_ = CaretRowPaint{nullptr, {}, {}, {}, {}, 0, rows_.top(), selection_.anchor(), selection_.caret(),
+                              marked_.get(), viewport()->size(), textVersion_};
     QTextCharFormat selected;
     selected.setBackground(palette().brush(QPalette::Highlight));
     selected.setForeground(palette().brush(QPalette::HighlightedText));
+    // Marks take the theme's selection colour, faint enough that the text
+    // keeps its own colour over it.
+    QTextCharFormat marked;
+    QColor markColour = palette().color(QPalette::Highlight);
+    markColour.setAlpha(96);
+    marked.setBackground(markColour);
 
     // The lines shown now stay converted until the next paint; others go.
     std::unordered_map<LineKey, ConvertedLine, LineKeyHash> shown;
@@ -469,27 +423,38 @@ void TextView::paintEvent(QPaintEvent*) {
     const qreal height = lineHeightOf(font(), viewport());
     qreal y = topMargin();
     const int lines = lineCount();
-    for (Row row = top_; row.line < lines && y < viewport()->height(); row = Row{row.line + 1, 0}) {
+    for (Row row = rows_.top(); row.line < lines && y < viewport()->height(); row = Row{row.line + 1, 0}) {
         const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
         const auto rows = rowsOf(row.line, row.piece + rowsShown);
         const ConvertedLine converted = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt);
         const QString& line = converted.text;
         for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
-            QTextLayout layout(QString(), font(), viewport());
-            layOutRow(layout, line, *rows, row.piece, geometry);
+            auto layout = std::make_unique<QTextLayout>(QString(), font(), viewport());
+            layOutRow(*layout, line, *rows, row.piece, geometry);
+            ++paintCounts_.rowsLaidOut;
             QList<QTextLayout::FormatRange> selections;
-            if (hasSelection() && from.line <= row.line && row.line <= to.line) {
-                const int start = rows->starts[static_cast<std::size_t>(row.piece)];
-                const int length = static_cast<int>(layout.text().size());
-                const int a = std::max(row.line == from.line ? from.column - start : 0, 0);
-                const int b = std::min(row.line == to.line ? to.column - start : length, length);
-                if (b > a) selections.push_back({a, b - a, selected});
+            const int start = rows->starts[static_cast<std::size_t>(row.piece)];
+            const int length = static_cast<int>(layout->text().size());
+            for (const LineSpan& span : marksInRow(row.line, start, length)) {
+                if (const auto part = Selection::spanOf(span.start(), span.end(), row.line, start, length)) {
+                    selections.push_back({part->first, part->second - part->first, marked});
+                }
             }
-            layout.draw(&painter, QPointF(kMargin, y), selections);
-            if (caretShown_ && row.line == caret_.line && rows->holds(row.piece, caret_.column, static_cast<int>(line.size()))) {
-                const int start = rows->starts[static_cast<std::size_t>(row.piece)];
-                layout.drawCursor(&painter, QPointF(kMargin, y), caret_.column - start,
-                                  style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+            if (const auto span = selection_.spanInRow(row.line, start, length)) {
+                selections.push_back({span->first, span->second - span->first, selected});
+            }
+            const QPointF at(kMargin, y);
+            layout->draw(&painter, at, selections);
+            const TextPoint caret = selection_.caret();
+            if (row.line == caret.line && rows->holds(row.piece, caret.column, static_cast<int>(line.size()))) {
+                if (caretShown_) layout->drawCursor(&painter, at, caret.column - start, cursorWidth);
+                const QRect area(0, static_cast<int>(std::floor(y)), viewport()->width(), static_cast<int>(std::ceil(height)) + 1);
+                // The caret's own strip of the row, a pixel either side.
+                const qreal x = at.x() + layout->lineAt(0).cursorToX(caret.column - start);
+                const QRect caretArea(static_cast<int>(std::floor(x)) - 2, area.y(), cursorWidth + 4, area.height());
+                caretRow_ = CaretRowPaint{std::move(layout), std::move(selections), at, area, caretArea & area,
+                                          caret.column - start, rows_.top(), selection_.anchor(), caret,
+                                          marked_.get(), viewport()->size(), textVersion_};
             }
             y += height;
         }
@@ -501,12 +466,23 @@ void TextView::paintEvent(QPaintEvent*) {
     shownLines_ = std::move(shown);
 }
 
+std::span<const LineSpan> TextView::marksInRow(int line, int rowStart, int rowLength) const {
+    const std::vector<LineSpan>& spans = *marked_;
+    auto first = std::lower_bound(spans.begin(), spans.end(), TextPoint{line, rowStart},
+                                  [](const LineSpan& s, TextPoint p) { return s.start() < p; });
+    // Marks that begin before the row may reach into it.
+    while (first != spans.begin() && std::prev(first)->line == line && std::prev(first)->end().column > rowStart) --first;
+    auto last = first;
+    while (last != spans.end() && last->line == line && last->column < rowStart + rowLength) ++last;
+    return std::span<const LineSpan>(first, last);
+}
+
 QStringList TextView::piecesInView() {
     QStringList pieces;
     const qreal height = lineHeightOf(font(), viewport());
     qreal y = topMargin();
     const int lines = lineCount();
-    for (Row row = top_; row.line < lines; row = Row{row.line + 1, 0}) {
+    for (Row row = rows_.top(); row.line < lines; row = Row{row.line + 1, 0}) {
         const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
         const auto rows = rowsOf(row.line, row.piece + rowsShown);
         const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
@@ -522,9 +498,9 @@ QStringList TextView::piecesInView() {
 TextView::Point TextView::pointAt(QPoint position) {
     const qreal height = lineHeightOf(font(), viewport());
     const int below = std::max(0, static_cast<int>(std::floor((position.y() - topMargin()) / height)));
-    Row row = top_;
+    Row row = rows_.top();
     for (int k = 0; k < below; ++k) {
-        const Row next = moved(row, 1);
+        const Row next = rows_.moved(row, 1);
         if (next == row) return endOfText();  // below the last row
         row = next;
     }
@@ -549,7 +525,7 @@ qreal TextView::xOf(Point point) {
     return layout.lineAt(0).cursorToX(point.column - rows->starts[static_cast<std::size_t>(row.piece)]);
 }
 
-TextView::Row TextView::rowHolding(Point point) {
+Row TextView::rowHolding(Point point) {
     int wanted = 1;
     auto rows = rowsOf(point.line, wanted);
     while (!rows->complete && rows->resumeAt <= point.column) {
@@ -571,11 +547,11 @@ QRect TextView::characterRect(Point point) {
     const Row row = rowHolding(point);
     const qreal height = lineHeightOf(font(), viewport());
     qreal y = topMargin();
-    for (Row shown = top_; shown < row; shown = moved(shown, 1)) {
+    for (Row shown = rows_.top(); shown < row; shown = rows_.moved(shown, 1)) {
         y += height;
-        if (y >= viewport()->height() || moved(shown, 1) == shown) return {};
+        if (y >= viewport()->height() || rows_.moved(shown, 1) == shown) return {};
     }
-    if (row < top_) return {};
+    if (row < rows_.top()) return {};
     const qreal left = xOf(point);
     const qreal right = xOf(Point{point.line, point.column + 1});
     return QRectF(kMargin + std::min(left, right), y, std::max(1.0, std::abs(right - left)), height).toAlignedRect();
@@ -583,34 +559,37 @@ QRect TextView::characterRect(Point point) {
 
 void TextView::showPoint(Point point) {
     const Row row = rowHolding(point);
-    if (row < top_) {
+    if (row < rows_.top()) {
         scrollToRow(row);
-    } else if (row > moved(top_, rowsPerPage() - 1)) {
-        scrollToRow(moved(row, -(rowsPerPage() - 1)));
+    } else if (row > rows_.moved(rows_.top(), rowsPerPage() - 1)) {
+        scrollToRow(rows_.moved(row, -(rowsPerPage() - 1)));
     }
 }
 
 void TextView::select(Point anchor, Point caret) {
-    anchor_ = anchor;
-    caret_ = caret;
-    showPoint(caret_);
+    selection_.select(anchor, caret);
+    showPoint(caret);
     restartCaretBlink();
     viewport()->update();
+    announceCaret();
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    lastTop_.reset();
-    if (isVisible()) setTop(atEnd_ ? lastTop() : top_);
+    syncPage();
+    rows_.layoutChanged();
+    if (isVisible()) setTop(rows_.atEnd() ? rows_.lastTop() : rows_.top());
 }
 
 void TextView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    setTop(atEnd_ ? lastTop() : top_);
+    syncPage();
+    setTop(rows_.atEnd() ? rows_.lastTop() : rows_.top());
 }
 
 void TextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) caretRow_.reset();
     if (event->type() == QEvent::FontChange) {
         pieces_.clear();
         piecesWidth_ = -1;
@@ -625,7 +604,7 @@ void TextView::keyPressEvent(QKeyEvent* event) {
         selectAll();
     } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         // The context menu's other key, as the toolkit's text boxes take it.
-        const QRect at = characterRect(caret_);
+        const QRect at = characterRect(selection_.caret());
         const QPoint position = at.isEmpty() ? viewport()->rect().center() : at.bottomLeft();
         QContextMenuEvent menu(QContextMenuEvent::Keyboard, position, viewport()->mapToGlobal(position));
         contextMenuEvent(&menu);
@@ -653,15 +632,13 @@ void TextView::timerEvent(QTimerEvent* event) {
         QAbstractScrollArea::timerEvent(event);
         return;
     }
-    caretShown_ = !caretShown_;
-    viewport()->update();
+    blinkCaret();
 }
 
 void TextView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const Point at = pointAt(event->position().toPoint());
-    if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = at;
-    caret_ = at;
+    selection_.moveCaret(at, event->modifiers() & Qt::ShiftModifier);
     selecting_ = true;
     wantedX_.reset();
     restartCaretBlink();
@@ -675,7 +652,7 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
     // Dragging past an edge scrolls the text under the pointer.
     if (at.y() < 0) scrollByRows(-1);
     if (at.y() >= viewport()->height()) scrollByRows(1);
-    caret_ = pointAt(QPoint(at.x(), std::clamp(at.y(), 0, viewport()->height() - 1)));
+    selection_.moveCaret(pointAt(QPoint(at.x(), std::clamp(at.y(), 0, viewport()->height() - 1))), true);
     restartCaretBlink();
     viewport()->update();
 }
@@ -699,8 +676,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     int end = start;
     while (start > 0 && !line.at(start - 1).isSpace()) --start;
     while (end < line.size() && !line.at(end).isSpace()) ++end;
-    anchor_ = Point{at.line, start};
-    caret_ = Point{at.line, end};
+    selection_.select(Point{at.line, start}, Point{at.line, end});
     selecting_ = false;
     viewport()->update();
     announceCaret();
@@ -723,6 +699,11 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     QAction* all = menu.addAction(tr("Select All"), this, [this] { selectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TextView::findRequested))) {
+        menu.addSeparator();
+        QAction* find = menu.addAction(tr("&Find..."), this, [this] { emit findRequested(); });
+        find->setShortcut(QKeySequence::Find);
+    }
     menu.exec(event->globalPos());
 }
 

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QTextLayout>
 #include <compare>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "views/text_view/line_layout.h"
 #include "views/text_view/line_text.h"
+#include "views/text_view/row_model.h"
+#include "views/text_view/selection.h"
 #include "views/text_view/text_offsets.h"
-
-class QTextLayout;
 
 namespace views {
 
@@ -34,12 +36,7 @@ public:
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
 
-    // A place in the text: a line and a 16-bit character of it.
-    struct Point {
-        int line = 0;
-        int column = 0;
-        auto operator<=>(const Point&) const = default;
-    };
+    using Point = TextPoint;
 
     // Replaces the whole text. The selection goes; the view stays where it
     // was, as far as the new text reaches.
@@ -55,6 +52,9 @@ public:
     std::uint64_t newTextGeneration() { return ++textGeneration_; }
     std::uint64_t textGeneration() const { return textGeneration_; }
 
+    // The parts the text is held in, top to bottom, sharing their bytes
+    // with the view: each holds whole lines, broken by LF.
+    std::vector<LineText> parts() const;
     // The parts the text is held in, last first, until `visit` returns
     // false: each holds whole lines, broken by LF.
     void visitPartsFromEnd(const std::function<bool(std::string_view part)>& visit) const;
@@ -81,10 +81,10 @@ public:
     QString selectedText() const;
     // The text from `from` to `to`, lines joined by LF.
     QString textBetween(Point from, Point to) const;
-    bool hasSelection() const { return anchor_ != caret_; }
+    bool hasSelection() const { return !selection_.empty(); }
     void selectAll();
-    Point caret() const { return caret_; }
-    Point anchor() const { return anchor_; }
+    Point caret() const { return selection_.caret(); }
+    Point anchor() const { return selection_.anchor(); }
     // Selects from `anchor` to `caret` (the same place: no selection) and
     // brings the caret into view.
     void select(Point anchor, Point caret);
@@ -106,6 +106,11 @@ public:
     // Puts the selection on the clipboard.
     void copy() const;
 
+    // Stretches shown marked (found matches), in order of their start;
+    // the selection shows over them. Dropped when the text changes.
+    void setMarked(std::shared_ptr<const std::vector<LineSpan>> spans);
+    const std::vector<LineSpan>& marked() const { return *marked_; }
+
     void scrollToTop();
     // Brings the last lines into view, the very last at the bottom, and
     // keeps them there as the text changes or the box is shown again,
@@ -121,6 +126,20 @@ public:
     // Lines laid out since the view was made: what a walk over some of the
     // lines costs.
     std::uint64_t linesLaidOut() const { return linesLaidOut_; }
+    // Rows laid out to be painted, and paints of the caret's row alone (as
+    // the caret blinks, from what the last paint kept of that row).
+    struct PaintCounts {
+        std::uint64_t rowsLaidOut = 0;
+        std::uint64_t caretRowRepaints = 0;
+    };
+    PaintCounts paintCounts() const { return paintCounts_; }
+
+signals:
+    // The text was replaced or grew: places found in it may be stale.
+    void contentChanged();
+    // The text's menu asked to find in it; the entry shows only where
+    // something takes this up.
+    void findRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,11 +159,12 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // A displayed line: piece `piece` of line `line`.
-    struct Row {
-        int line = 0;
-        int piece = 0;
-        auto operator<=>(const Row&) const = default;
+    // The row model's view of the lines: laid out by this box.
+    struct LaidOutRows final : RowSource {
+        explicit LaidOutRows(TextView& view) : view(view) {}
+        int lineCount() const override { return view.lineCount(); }
+        int rowsOf(int line, int wanted) override { return view.rowsOf(line, wanted)->count(); }
+        TextView& view;
     };
     // The parts the text is made of, top to bottom. Each has a number of its
     // own for the keeping of laid-out lines.
@@ -180,19 +200,15 @@ private:
     const ConvertedLine& convertedLine(int index, qsizetype through);
     int rowsPerPage() const;
     qreal topMargin() const;
-    int piecesOf(int line) { return rowsOf(line)->count(); }
-    // Whether at least `rows` rows lie from `from` (itself included) to the
-    // end; only those rows are laid out to tell.
-    bool rowsFrom(Row from, int rows);
-    // `row`, or the last top row where fewer rows than a page follow it.
-    Row keptAboveEnd(Row row);
-    Row moved(Row from, int rows);
-    Row lastTop();
+    // Tells the row model how many rows the box shows.
+    void syncPage() { rows_.setRowsPerPage(rowsPerPage()); }
     void scrollToRow(Row row);
-    void scrollByRows(int rows) { scrollToRow(moved(top_, rows)); }
+    void scrollByRows(int rows) { scrollToRow(rows_.moved(rows_.top(), rows)); }
     void updateScrollBar();
     void setTop(Row row);
     Point endOfText() const;
+    // The marks that reach into the row of `line` from `rowStart`.
+    std::span<const LineSpan> marksInRow(int line, int rowStart, int rowLength) const;
     // The row `point` lies in; at a row's break it lies in the next row.
     Row rowHolding(Point point);
     // Where the caret lands in `row` under the left edge offset `x`.
@@ -203,6 +219,7 @@ private:
     Point nextPlace(Point from, int direction, bool byWord);
     void moveCaretTo(Point point, bool extend);
     void restartCaretBlink();
+    void blinkCaret();
     // Tells screen readers what changed.
     void announceCaret();
     void announceInserted(qsizetype offset, const QString& text);
@@ -235,22 +252,42 @@ private:
     // out a part at a time, converted once (as far as they were needed).
     std::unordered_map<LineKey, ConvertedLine, LineKeyHash> shownLines_;
 
-    Row top_;
-    std::optional<Row> lastTop_;  // known until the text or the layout changes
-    // Put at the end by scrollToEnd or by the user scrolling there: a new
-    // text, a new width or showing keeps it so.
-    bool atEnd_ = false;
+    LaidOutRows rowSource_{*this};
+    RowModel rows_{rowSource_};
     bool settingScrollBar_ = false;
     int wheelRemainder_ = 0;
 
-    Point anchor_;
-    Point caret_;
+    Selection selection_;
     bool selecting_ = false;
     // Up and Down keep the caret's left edge offset from where they began.
     std::optional<qreal> wantedX_;
     int caretBlinkTimer_ = 0;
+    int blinksLeft_ = 0;
     bool caretShown_ = false;
     mutable std::optional<TextOffsets> offsets_;
+    // What the caret's row needs to be painted again alone while the caret
+    // blinks, kept from the last paint of the whole box for as long as
+    // nothing it shows has changed (no layout: the caret was out of view).
+    struct CaretRowPaint {
+        std::unique_ptr<QTextLayout> layout;
+        QList<QTextLayout::FormatRange> formats;
+        QPointF at;
+        QRect area;       // the whole row
+        QRect caretArea;  // what the caret covers of it
+        int cursorColumn = 0;
+        // What it was painted from.
+        Row top;
+        TextPoint anchor;
+        TextPoint caret;
+        const void* marks = nullptr;
+        QSize size;
+        std::uint64_t textVersion = 0;
+    };
+    bool caretRowStillRight() const;
+    std::optional<CaretRowPaint> caretRow_;
+    std::uint64_t textVersion_ = 0;
+    PaintCounts paintCounts_;
+    std::shared_ptr<const std::vector<LineSpan>> marked_ = std::make_shared<const std::vector<LineSpan>>();
 };
 
 }  // namespace views

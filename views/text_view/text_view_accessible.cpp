@@ -197,10 +197,10 @@ QString TextViewAccessible::attributes(int, int* startOffset, int* endOffset) co
 
 void TextView::announceCaret() {
     if (!QAccessible::isActive()) return;
-    QAccessibleTextCursorEvent moved(this, static_cast<int>(offsetOf(caret_)));
+    QAccessibleTextCursorEvent moved(this, static_cast<int>(offsetOf(selection_.caret())));
     QAccessible::updateAccessibility(&moved);
-    const auto [from, to] = std::minmax(anchor_, caret_);
-    QAccessibleTextSelectionEvent selected(this, static_cast<int>(offsetOf(from)), static_cast<int>(offsetOf(to)));
+    QAccessibleTextSelectionEvent selected(this, static_cast<int>(offsetOf(selection_.start())),
+                                           static_cast<int>(offsetOf(selection_.end())));
     QAccessible::updateAccessibility(&selected);
 }
 

@@ -16,23 +16,28 @@ namespace {
 // or word: a line of megabytes is never searched whole.
 constexpr int kSearchReach = 256;
 
+// The caret blinks this long after the last key, click or focus change,
+// then stays shown, as the desktop's own text boxes do: a window left open
+// costs nothing while nobody uses it.
+constexpr int kBlinkingMs = 10000;
+
 }  // namespace
 
 bool TextView::moveCaretFor(QKeyEvent* event) {
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    const bool rightToLeft = rowsOf(caret_.line, 1)->direction == Qt::RightToLeft;
+    const bool rightToLeft = rowsOf(selection_.caret().line, 1)->direction == Qt::RightToLeft;
     const auto rowsAway = [this](int rows) {
-        const qreal x = wantedX_ ? *wantedX_ : xOf(caret_);
-        const Point to = pointInRow(moved(rowHolding(caret_), rows), x);
+        const qreal x = wantedX_ ? *wantedX_ : xOf(selection_.caret());
+        const Point to = pointInRow(rows_.moved(rowHolding(selection_.caret()), rows), x);
         wantedX_ = x;
         return to;
     };
-    Point to = caret_;
+    Point to = selection_.caret();
     bool upOrDown = false;
     switch (event->key()) {
-    case Qt::Key_Left: to = nextPlace(caret_, rightToLeft ? 1 : -1, control); break;
-    case Qt::Key_Right: to = nextPlace(caret_, rightToLeft ? -1 : 1, control); break;
+    case Qt::Key_Left: to = nextPlace(selection_.caret(), rightToLeft ? 1 : -1, control); break;
+    case Qt::Key_Right: to = nextPlace(selection_.caret(), rightToLeft ? -1 : 1, control); break;
     case Qt::Key_Up: to = rowsAway(-1), upOrDown = true; break;
     case Qt::Key_Down: to = rowsAway(1), upOrDown = true; break;
     case Qt::Key_PageUp:
@@ -43,16 +48,16 @@ bool TextView::moveCaretFor(QKeyEvent* event) {
         scrollByRows(rowsPerPage());
         to = rowsAway(rowsPerPage()), upOrDown = true;
         break;
-    case Qt::Key_Home: to = control ? Point{} : Point{caret_.line, rowBounds(caret_).first}; break;
+    case Qt::Key_Home: to = control ? Point{} : Point{selection_.caret().line, rowBounds(selection_.caret()).first}; break;
     case Qt::Key_End:
         if (control) {
             to = endOfText();
         } else {
             // The end of a wrapped row is the break, which shows at the
             // next row's start: the caret stops before it.
-            const auto [start, end] = rowBounds(caret_);
-            const bool lastRow = end >= static_cast<int>(shownLineText(caret_.line).size());
-            to = Point{caret_.line, lastRow ? end : std::max(start, end - 1)};
+            const auto [start, end] = rowBounds(selection_.caret());
+            const bool lastRow = end >= static_cast<int>(shownLineText(selection_.caret().line).size());
+            to = Point{selection_.caret().line, lastRow ? end : std::max(start, end - 1)};
         }
         break;
     default: return false;
@@ -90,9 +95,8 @@ TextView::Point TextView::nextPlace(Point from, int direction, bool byWord) {
 }
 
 void TextView::moveCaretTo(Point point, bool extend) {
-    caret_ = point;
-    if (!extend) anchor_ = point;
-    showPoint(caret_);
+    selection_.moveCaret(point, extend);
+    showPoint(selection_.caret());
     restartCaretBlink();
     viewport()->update();
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -107,7 +111,24 @@ void TextView::restartCaretBlink() {
     caretBlinkTimer_ = 0;
     caretShown_ = hasFocus();
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    if (caretShown_ && flashTime > 0) caretBlinkTimer_ = startTimer(flashTime / 2);
+    if (caretShown_ && flashTime > 0) {
+        caretBlinkTimer_ = startTimer(flashTime / 2);
+        blinksLeft_ = std::max(2, 2 * kBlinkingMs / flashTime);
+    }
+}
+
+void TextView::blinkCaret() {
+    caretShown_ = !caretShown_;
+    if (--blinksLeft_ <= 0 && caretShown_) {
+        killTimer(caretBlinkTimer_);
+        caretBlinkTimer_ = 0;
+    }
+    // Only the caret's row is painted again, and only if it is in view.
+    if (caretRowStillRight()) {
+        if (caretRow_->layout) viewport()->update(caretRow_->caretArea);
+    } else {
+        viewport()->update();
+    }
 }
 
 }  // namespace views

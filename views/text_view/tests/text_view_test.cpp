@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextLayout>
 #include <string>
@@ -208,3 +209,31 @@ TEST(TextView, TheCaretShowsOnlyWhileTheViewHasFocus) {
     box.view.clearFocus();
     EXPECT_EQ(textColouredColumnsAfterFirstCharacter(box.view), 0) << "a caret without focus";
 }
+
+namespace {
+
+// The caret's blink paints its row alone, from what the last paint laid
+// out: an idle box with focus lays out no text.
+TEST(TextView, TheCaretBlinksWithoutLayingTextOutAgain) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(60);
+    {
+        ShownBox box(numberedLines(50));
+        box.view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box.view));
+        box.view.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.view.paintCounts().caretRowRepaints >= 1; }, 10000));
+        const auto before = box.view.paintCounts();
+        EXPECT_GT(before.rowsLaidOut, 0u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.view.paintCounts().caretRowRepaints >= before.caretRowRepaints + 4; }, 10000));
+        EXPECT_EQ(box.view.paintCounts().rowsLaidOut, before.rowsLaidOut);
+
+        // Anything else shown anew is laid out again.
+        QTest::keyClick(&box.view, Qt::Key_Down);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.view.paintCounts().rowsLaidOut > before.rowsLaidOut; }, 10000));
+    }
+    hints->setCursorFlashTime(flashTime);
+}
+
+}  // namespace
