@@ -2,7 +2,8 @@
 hangs, trickles, breaks off, refuses, answers with an error status, redirects
 somewhere it must not or does not speak HTTP is a failed poll, and once it
 serves its text again nothing alerts for it. Real answers in other shapes
-(chunked, redirected, very long) alert as any other change does.
+(chunked, redirected, very long, longer than the most a response keeps)
+alert as any other change does.
 
 One program run goes through every case in turn, polling each second; the
 hanging cases take the fetcher's own 30 s limits. An alert is counted by its
@@ -140,6 +141,10 @@ class FaultyAnswersTest(ProgramCase):
         self.case("302 to a file",
                   fails(lambda: self.source.set_route("/feed", "file:///etc/hostname")))
         self.case("HTTP/0.9", fails(lambda: self.source.set_mode("http09")))
+        # The data port speaks no TLS: the secure connection the redirect asks for fails.
+        self.case("302 to https",
+                  fails(lambda: self.source.set_route(
+                      "/feed", self.source.url("/feed").replace("http://", "https://", 1))))
         self.case("chunked body cut short",
                   fails(lambda: self.source.set_mode("chunked", chunk=8, end=False)))
 
@@ -175,6 +180,14 @@ class FaultyAnswersTest(ProgramCase):
 
         text = grown_history(text, 30 << 20)
         self.case("a history of 30 MiB", served(lambda: self.serve_text(text)), alerts=1)
+        # Past the most a response keeps (64 MiB): its last part is shown and its
+        # whole length decides, so the polls after it change nothing. Then a small
+        # text again, a real change, so that the last change below is polled quickly.
+        huge = grown_history(text, 100 << 20)
+        self.case("a history of 100 MiB", served(lambda: self.serve_text(huge)), alerts=1)
+        self.case("the 100 MiB polled again", served())
+        del huge
+        self.case("a small text after it", served(lambda: self.serve_text(text)), alerts=1)
 
         def real_change():
             self.source.append("the newest message")

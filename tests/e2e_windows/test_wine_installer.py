@@ -25,13 +25,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from about_opener import AboutOpener, page_problems  # noqa: E402
 from bed import Bed, wait_for  # noqa: E402
+from wine_bed import end_running, end_wine, run_wine, start_wine  # noqa: E402
 
 ZIP = os.environ.get("VELTRASK_WINDOWS_ZIP", "")
 SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
 PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
 WINDOW_STATE = os.environ.get("VELTRASK_WINDOW_STATE", "")
 STUBBORN_COPY = os.path.join(os.path.dirname(WINDOW_STATE), "stubborn_copy.exe")
-END_WINE = os.path.join(HERE, "..", "..", "scripts", "windows", "wine-end.sh")
 ICON_CLASS = "explorer.exe"  # Wine's tray icons are windows of its desktop process
 PROGRAM_CLASS = "veltrask.exe"
 APP_TITLE = "Veltrask"  # the error box's caption
@@ -45,17 +45,7 @@ class WineInstallerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.bed = Bed().start()
-        cls.prefix = os.path.join(cls.bed.tmp, "prefix")
-        shutil.copytree(PREFIX_TEMPLATE, cls.prefix, symlinks=True)
-        cls.bed.env.update({
-            "WINEPREFIX": cls.prefix,
-            "WINEARCH": "win64",
-            "FONTCONFIG_FILE": os.path.join(os.path.dirname(os.path.abspath(PREFIX_TEMPLATE)),
-                                            "wine-fonts.conf"),
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",
-            "WINEDEBUG": "-all",
-        })
-        cls.wineserver = cls.bed._spawn(["wineserver", "-f", "-p"])
+        cls.prefix = start_wine(cls.bed, PREFIX_TEMPLATE)
         users = os.path.join(cls.prefix, "drive_c", "users")
         cls.user = next(u for u in os.listdir(users) if u != "Public")
         cls.home = os.path.join(users, cls.user)
@@ -64,17 +54,14 @@ class WineInstallerTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["bash", END_WINE, cls.prefix], timeout=30)
+        end_wine(cls.prefix)
         cls.bed.stop()
 
     def setUp(self):
         self.running = []
 
     def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                os.killpg(p.pid, 9)
-                p.wait()
+        end_running(self.running)
         # Whatever the installer started, and the installed folder, go before the next test.
         for pid in self.program_processes():
             os.kill(pid, 9)
@@ -85,13 +72,7 @@ class WineInstallerTest(unittest.TestCase):
 
     # --- helpers -------------------------------------------------------------
     def wine(self, *argv, timeout=180):
-        """Runs a Windows program to its end; its output comes back through a file,
-        since Wine's helper processes would hold a pipe open after the program ends."""
-        with tempfile.TemporaryFile(mode="w+") as out:
-            done = subprocess.run(["wine", *argv], env=self.bed.env, stdout=out,
-                                  stderr=subprocess.STDOUT, timeout=timeout)
-            out.seek(0)
-            return subprocess.CompletedProcess(done.args, done.returncode, out.read(), "")
+        return run_wine(self.bed.env, *argv, timeout=timeout)
 
     def launch(self, exe, extra_env=None, stdout_path=None):
         env = dict(self.bed.env, **(extra_env or {}))

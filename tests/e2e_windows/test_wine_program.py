@@ -20,11 +20,9 @@ import json
 import math
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
@@ -34,10 +32,9 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from bed import Bed, DataSource, wait_for  # noqa: E402
 from print_bed import PrintBed  # noqa: E402
+from wine_bed import end_running, end_wine, run_wine, start_wine  # noqa: E402
 
 ZIP = os.environ.get("VELTRASK_WINDOWS_ZIP", "")
-END_WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "windows",
-                        "wine-end.sh")
 SETUP = os.path.join(os.path.dirname(ZIP), "veltrask-setup.exe")
 PREFIX_TEMPLATE = os.environ.get("VELTRASK_WINE_PREFIX", "")
 WINDOW_STATE = os.environ.get("VELTRASK_WINDOW_STATE", "")
@@ -59,37 +56,19 @@ class WineProgramTest(unittest.TestCase):
         cls.bed = Bed().start()
         cls.bed.start_sound()
         cls.source = DataSource()
-        # A prefix of this bed's own (a copy of the prepared one): its Wine
-        # server and desktop process belong to this display and end with it.
-        cls.prefix = os.path.join(cls.bed.tmp, "prefix")
-        shutil.copytree(PREFIX_TEMPLATE, cls.prefix, symlinks=True)
-        cls.wine_env = {
-            "WINEPREFIX": cls.prefix,
-            "WINEARCH": "win64",
-            "FONTCONFIG_FILE": os.path.join(os.path.dirname(os.path.abspath(PREFIX_TEMPLATE)),
-                                            "wine-fonts.conf"),
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",
-            "WINEDEBUG": "-all",
-        }
-        cls.bed.env.update(cls.wine_env)
-        cls.wineserver = cls.bed._spawn(["wineserver", "-f", "-p"])
+        cls.prefix = start_wine(cls.bed, PREFIX_TEMPLATE)
 
     @classmethod
     def tearDownClass(cls):
         cls.source.stop()
-        # Every process of the bed's prefix, each by its id: ending the Wine
-        # server alone leaves Wine's helper processes behind.
-        subprocess.run(["bash", END_WINE, cls.prefix], timeout=30)
+        end_wine(cls.prefix)
         cls.bed.stop()
 
     def setUp(self):
         self.running = []
 
     def tearDown(self):
-        for p in self.running:
-            if p.poll() is None:
-                os.killpg(p.pid, 9)
-                p.wait()
+        end_running(self.running)
 
     # --- helpers -------------------------------------------------------------
     def unpack(self, settings=None):
@@ -333,11 +312,21 @@ class WineProgramTest(unittest.TestCase):
                         "no request reached the data source")
         self.assertTrue(self.source.requests()[before].startswith(
             b"GET /unicode?extpassword=m%C3%BCller HTTP/1.0\r\n"), self.source.requests()[before])
-        # The missing key went in right after the header, in the file's own form.
-        expected = (f"[General]\r\nAudio=\r\ndataurl={url}\r\nrefresh=2\r\npassword=m\u00fcller\r\n")
-        self.assertEqual(self.read(ini), b"\xff\xfe" + expected.encode("utf-16-le"))
+        # The missing key went in right after the header, and the password in the
+        # clear was sealed at start, both in the file's own form.
+        sealed = "password={veltrask-sealed-1}dpapi:"
+        expected = f"[General]\r\nAudio=\r\ndataurl={url}\r\nrefresh=2\r\n{sealed}"
+
+        def resealed():
+            data = self.read(ini)
+            return data if data.startswith(b"\xff\xfe" + expected.encode("utf-16-le")) else None
+        data = wait_for(resealed, timeout=10)
+        self.assertIsNotNone(data, self.read(ini))
+        self.assertTrue(data.endswith("\r\n".encode("utf-16-le")) and len(data) % 2 == 0, data)
+        self.assertNotIn("m\u00fcller".encode("utf-16-le"), data)
 
         # Closing the settings dialog saves every field, and the file stays UTF-16 LE.
+        started = os.stat(ini)
         self.choose(icon, 2)
         wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=10)
         self.assertIsNotNone(wid, "the settings dialog did not open")
@@ -345,9 +334,11 @@ class WineProgramTest(unittest.TestCase):
         self.bed.key_active("alt+F4")
 
         def saved():
+            now = os.stat(ini)
+            if (now.st_ino, now.st_mtime_ns) == (started.st_ino, started.st_mtime_ns):
+                return None
             data = self.read(ini)
-            sealed = "password={veltrask-sealed-1}dpapi:".encode("utf-16-le")
-            return data if sealed in data else None
+            return data if sealed.encode("utf-16-le") in data else None
         data = wait_for(saved, timeout=10)
         self.assertIsNotNone(data, self.read(ini))
         self.assertTrue(data.startswith(b"\xff\xfe") and len(data) % 2 == 0, data)
@@ -468,13 +459,7 @@ class WineProgramTest(unittest.TestCase):
                          [(n, n, 32) for n in (16, 24, 32, 48, 64, 128, 256)], listing)
 
     def wine(self, *argv, timeout=120):
-        """Runs a Windows program to its end; its output comes back through a file,
-        since Wine's helper processes would hold a pipe open after the program ends."""
-        with tempfile.TemporaryFile(mode="w+") as out:
-            done = subprocess.run(["wine", *argv], env=self.bed.env, stdout=out,
-                                  stderr=subprocess.STDOUT, timeout=timeout)
-            out.seek(0)
-            return subprocess.CompletedProcess(done.args, done.returncode, out.read(), "")
+        return run_wine(self.bed.env, *argv, timeout=timeout)
 
     def test_the_installer_installs_for_the_user_and_the_uninstaller_keeps_the_settings(self):
         done = self.wine(SETUP, "/S", "/LOGON")

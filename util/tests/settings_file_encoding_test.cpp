@@ -11,18 +11,19 @@
 #include <vector>
 
 #include "tests/support/test_files.h"
+#include "util/tests/routine_modes.h"
 #include "util/settings_file.h"
 
 namespace {
 
+using testsupport::kRead;
+using testsupport::kWrite;
+using testsupport::kUntouched;
 using testsupport::readBytes;
 using testsupport::TempDir;
 using testsupport::writeBytes;
 using util::settingsFileRoutine;
 
-constexpr unsigned char kRead = 1;
-constexpr unsigned char kWrite = 0;
-const std::string kUntouched = "<untouched>";
 
 enum class Form { EightBit, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
 

@@ -17,18 +17,19 @@
 
 #include "tests/support/file_size_limit.h"
 #include "tests/support/test_files.h"
+#include "util/tests/routine_modes.h"
 #include "util/app_error.h"
 #include "util/settings_file.h"
 
 namespace {
 
+using testsupport::kRead;
+using testsupport::kWrite;
 using testsupport::readBytes;
 using testsupport::TempDir;
 using testsupport::writeBytes;
 using util::settingsFileRoutine;
 
-constexpr unsigned char kRead = 1;
-constexpr unsigned char kWrite = 0;
 
 std::string createMessage(const std::string& path, int error) {
     return "Cannot create file \"" + path + "\". " + std::strerror(error);

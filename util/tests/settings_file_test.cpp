@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "tests/support/test_files.h"
+#include "util/tests/routine_modes.h"
 
 namespace {
 
+using testsupport::kRead;
+using testsupport::kWrite;
+using testsupport::kUntouched;
 using testsupport::readBytes;
 using testsupport::TempDir;
 using testsupport::writeBytes;
 using util::settingsFileRoutine;
 
-constexpr unsigned char kRead = 1;
-constexpr unsigned char kWrite = 0;
-// What result holds before the call; a write must leave it so.
-const std::string kUntouched = "<untouched>";
 
 std::string fixture(const std::string& name) {
     return readBytes(std::string(UTIL_TEST_FIXTURES) + "/" + name);
