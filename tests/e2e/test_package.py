@@ -158,6 +158,13 @@ class PackageTest(unittest.TestCase):
         bed = XfceBed().start()
         self.beds.append(bed)
         bed.start_panel()
+        # The icon goes by its name while it shows the usual picture: with a data
+        # source set, before its first poll. (Failing, not polling or a message
+        # not yet seen are pictures the program draws.)
+        folder = os.path.join(bed.env["XDG_CONFIG_HOME"], "veltrask")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "settings.ini"), "w", newline="") as f:
+            f.write("[General]\r\ndataurl=http://127.0.0.1:9/none\r\nrefresh=99\r\n")
         # Run by root, an installed copy still keeps its settings out of /usr/bin.
         p = bed.launch("/usr/bin/veltrask")
         self.running.append(p)

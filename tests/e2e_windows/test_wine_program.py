@@ -71,6 +71,15 @@ class WineProgramTest(unittest.TestCase):
         end_running(self.running)
 
     # --- helpers -------------------------------------------------------------
+    def open_and_close_settings(self, icon):
+        """The settings dialog opened from the tray menu and closed with Alt+F4,
+        which saves its fields."""
+        self.choose(icon, 2)
+        wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=10)
+        self.assertIsNotNone(wid, "the settings dialog did not open")
+        self.bed.activate(wid)
+        self.bed.key_active("alt+F4")
+
     def unpack(self, settings=None):
         """The zip unpacked into an empty folder; settings.ini written beside the program."""
         folder = os.path.join(self.bed.tmp, f"unpacked-{len(os.listdir(self.bed.tmp))}")
@@ -277,11 +286,7 @@ class WineProgramTest(unittest.TestCase):
         url = self.source.url("/same")
         p, icon, exe, ini = self.start(
             f"[General]\r\ndataurl={url}\r\nrefresh=7\r\nAudio=\r\npassword=clear pw\r\n".encode())
-        self.choose(icon, 2)
-        wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=10)
-        self.assertIsNotNone(wid, "the settings dialog did not open")
-        self.bed.activate(wid)
-        self.bed.key_active("alt+F4")
+        self.open_and_close_settings(icon)
 
         def saved():
             data = self.read(ini)
@@ -327,11 +332,7 @@ class WineProgramTest(unittest.TestCase):
 
         # Closing the settings dialog saves every field, and the file stays UTF-16 LE.
         started = os.stat(ini)
-        self.choose(icon, 2)
-        wid = wait_for(lambda: self.bed.window_by_title(DIALOG_TITLE), timeout=10)
-        self.assertIsNotNone(wid, "the settings dialog did not open")
-        self.bed.activate(wid)
-        self.bed.key_active("alt+F4")
+        self.open_and_close_settings(icon)
 
         def saved():
             now = os.stat(ini)
