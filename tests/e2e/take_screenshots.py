@@ -119,7 +119,8 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         bed.key_active("Escape")  # the find bar closes, the window stays
         # The bottom right corner: the tray and the tooltip above it. The
         # alert's message is not yet seen until the list is opened below.
-        corner = (SCREEN_W - 760, SCREEN_H - 140)
+        # Its size grows with the scale: at 192 dpi a tooltip is twice as wide.
+        corner = (max(0, SCREEN_W - 760 * scale), max(0, SCREEN_H - 140 * scale))
         hover(bed, icon)
         shots.region(*corner, "tray-unseen")
 
