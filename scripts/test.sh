@@ -24,8 +24,9 @@ if [ "$part" != sanitizers ]; then
   stage "build"
   ctest --preset release -j"$jobs" -LE e2e
   stage "unit tests"
-  # The desktop tests share one screen's worth of pointer and keyboard: one at a time.
-  ctest --preset release -L e2e
+  # Each desktop suite has a screen, buses and folders of its own, and mostly
+  # waits on windows: a few side by side, whatever the number of cores.
+  ctest --preset release -L e2e -j3
   stage "end-to-end tests"
 fi
 

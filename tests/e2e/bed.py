@@ -294,6 +294,9 @@ class Bed:
 
     def activate(self, wid):
         self._run(["xdotool", "windowactivate", "--sync", str(wid)])
+        # Active in the window manager's eyes comes a moment before the X
+        # input focus does, and keys go where the focus is.
+        wait_for(lambda: self._run(["xdotool", "getwindowfocus"]).strip() == str(wid), timeout=5)
 
     def active_window(self):
         out = self._run(["xdotool", "getactivewindow"]).strip()
