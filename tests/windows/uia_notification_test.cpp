@@ -35,8 +35,9 @@ protected:
         raised = {};
         saved_ = platform::uia::raiseNotification;
         platform::uia::raiseNotification = &recordRaise;
-        window_ = CreateWindowExW(0, L"STATIC", L"Veltrask", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        // Message-only: the tests run where Wine has no display.
+        window_ = CreateWindowExW(0, L"STATIC", L"Veltrask", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {
