@@ -3,6 +3,7 @@ output: every alert, wherever the focus is (the program's window, a program
 off the accessibility bus, an accessible program, no window at all), with
 the window's name and the new block's lines; the refresh field as a spin
 button with its value and each step of the arrow keys."""
+import subprocess
 import time
 
 from bed import stays_false, wait_for
@@ -58,6 +59,16 @@ class SpokenAlertsTest(ProgramCase):
         self.bed._run(["xdotool", "windowfocus", root])
         return wait_for(lambda: self.bed.active_window() is None, timeout=5)
 
+    def colours_in(self, x, y, width, height):
+        """The distinct colours of that part of the screen."""
+        shot = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                               "+repage", "ppm:-"], env=self.bed.env, capture_output=True,
+                              timeout=20, check=True).stdout
+        # P6, width, height, the largest value, then the pixels.
+        fields = shot.split(maxsplit=4)
+        pixels = fields[4]
+        return {pixels[i:i + 3] for i in range(0, len(pixels), 3)}
+
     def other_window(self, argv, title):
         self.bed._spawn(argv)
         wid = wait_for(lambda: self.bed.window_by_title(title), timeout=15)
@@ -98,6 +109,12 @@ class SpokenAlertsTest(ProgramCase):
                          f"{word} three charlie end"]
                 answered = self.alert("_____\r\n" + "".join(f"{line}\r\n" for line in lines))
                 self.assert_spoken(answered, lines, where)
+                if where == "own window":
+                    # The spoken object lies over the bar right of the print
+                    # button and shows nothing there: the bar's one colour.
+                    place = self.bed.geometry(main_window)
+                    colours = self.colours_in(place["x"] + 30, place["y"], 370, 29)
+                    self.assertEqual(len(colours), 1, f"the bar shows {len(colours)} colours")
         self.assertIsNone(p.poll())
 
     def test_a_long_block_is_spoken_to_its_tenth_line_then_counted(self):
