@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +12,8 @@
 #include "app/application.h"
 #include "app/notice_text.h"
 #include "app/pictures.h"
+#include "app/spoken_alert.h"
+#include "app/spoken_alert_text.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/session/desktop_notice.h"
 #include "platform/session/display_server.h"
@@ -115,6 +116,10 @@ void MainWindow::buildControls() {
     // Tab order: the text box first, then the bar with its button.
     setTabOrder(alertTextBox_, printButton_);
     findBar_ = views::addFindBar(this, alertTextBox_);
+
+    // Over the bar's empty right part; it shows nothing there.
+    spokenAlert_ = new SpokenAlert(this);
+    spokenAlert_->setGeometry(30, 0, 370, 29);
 }
 
 void MainWindow::buildTrayMenu() {
@@ -210,9 +215,11 @@ void MainWindow::showNewestBlocks(const std::vector<ListLines>& blocks) {
     views::putLastLinesOnTop(messageList_->messagesBox(), runs, alertTextBox_);
     // Whatever was scrolled to before, the newest block's first line shows.
     alertTextBox_->scrollToTop();
+    const int newestLines = blocks.empty() ? 0 : blocks.back().count;
+    spokenAlert_->setText(spokenAlertText(windowTitle().toStdString(), newestLines,
+                                          [this](int i) { return alertTextBox_->lineBytes(i); }));
     // Only a Wayland session posts a desktop notice with the block's first lines.
     if (desktopNotice_) {
-        const int newestLines = blocks.empty() ? 0 : blocks.back().count;
         newestBlockNotice_ =
             noticeBody(newestLines, [this](int i) { return alertTextBox_->lineBytes(i); });
     }
@@ -236,10 +243,7 @@ void MainWindow::showWindow() {
     trayIcon_->showWindow();
     // The keys go to the new block, wherever the focus was left before.
     alertTextBox_->setFocus(Qt::OtherFocusReason);
-    // Screen readers on Windows announce the window's alert event; over
-    // AT-SPI, which has none, the block put on top was told as text come in.
-    QAccessibleEvent alerted(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alerted);
+    spokenAlert_->speak();
 }
 
 void MainWindow::keepAbove() {

@@ -28,6 +28,8 @@ class TextView;
 
 namespace app {
 
+class SpokenAlert;
+
 // The main window: hidden behind the tray icon, shown on a click or an
 // alert. It owns the tray icon with its menu and the single-instance guard,
 // shows what the notifier tells it and hands the user's actions on.
@@ -47,6 +49,7 @@ public:
     views::TextView* alertTextBox() const { return alertTextBox_; }
     views::FindBar* findBar() const { return findBar_; }
     QMenu* trayMenu() const { return trayMenu_; }
+    SpokenAlert* spokenAlert() const { return spokenAlert_; }
     platform::TrayIcon& trayIcon() const { return *trayIcon_; }
     platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
 
@@ -96,6 +99,7 @@ private:
     views::FindBar* findBar_;
     QMenu* trayMenu_;
     platform::TrayIcon* trayIcon_;
+    SpokenAlert* spokenAlert_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
     // On a Wayland session an alert also posts a desktop notification.
     platform::DesktopNotice* desktopNotice_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 
 #include "app/main_window.h"
+#include "app/spoken_alert.h"
 #include "settings/settings_dialog.h"
 #include "views/message_list_window.h"
 
@@ -15,6 +16,11 @@ QAccessibleInterface* windowRoleFactory(const QString&, QObject* object) {
     }
     if (auto* dialog = qobject_cast<settings::SettingsDialog*>(object)) {
         return new QAccessibleWidget(dialog, QAccessible::Dialog);
+    }
+    // Screen readers speak an object of this role as it becomes showing,
+    // wherever the focus is.
+    if (auto* spoken = qobject_cast<SpokenAlert*>(object)) {
+        return new QAccessibleWidget(spoken, QAccessible::Notification);
     }
     return nullptr;
 }

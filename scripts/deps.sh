@@ -41,6 +41,8 @@ test_packages=(
   procps curl tesseract-ocr tesseract-ocr-eng
   # the accessibility bus and the screen reader's view of it (AT-SPI over the system's Python)
   at-spi2-core python3-pyatspi
+  # the screen reader that speaks the alerts, its speech, and the programs that hold the focus meanwhile
+  orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng python3-speechd xterm zenity
   # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
   xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
 )

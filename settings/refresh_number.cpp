@@ -21,7 +21,7 @@ int digitValue(char c, int base) {
 
 }  // namespace
 
-std::int32_t refreshNumber(const std::string& text) {
+std::optional<std::int32_t> readRefreshNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
@@ -36,18 +36,22 @@ std::int32_t refreshNumber(const std::string& text) {
         base = 16;
         i += 2;
     }
-    if (i == text.size()) return kNotANumber;
+    if (i == text.size()) return std::nullopt;
 
     // Magnitude up to 2^31, so that the most negative number fits too.
     const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const int d = digitValue(text[i], base);
-        if (d < 0) return kNotANumber;
+        if (d < 0) return std::nullopt;
         magnitude = magnitude * base + d;
-        if (magnitude > limit) return kNotANumber;
+        if (magnitude > limit) return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::int32_t refreshNumber(const std::string& text) {
+    return readRefreshNumber(text).value_or(kNotANumber);
 }
 
 std::uint32_t pollPeriodMs(const std::string& refreshText) {

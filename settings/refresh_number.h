@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace settings {
 // or "0X", nothing after them, within a signed 32-bit integer. Every other
 // text gives 2, the dialog's minimum. The range 2 to 99 is not applied here.
 std::int32_t refreshNumber(const std::string& text);
+// The same number, or nothing for a text that is no number.
+std::optional<std::int32_t> readRefreshNumber(const std::string& text);
 
 // The poll period in milliseconds: the number times 1000, formed in 32 bits.
 std::uint32_t pollPeriodMs(const std::string& refreshText);

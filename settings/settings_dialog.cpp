@@ -174,8 +174,11 @@ void SettingsDialog::buildControls() {
     periodField_->setObjectName("periodField");
     periodField_->setGeometry(96, 36, 41, 22);
     periodField_->setText("10");
-    // The entry inside the spin field is what takes the focus.
-    labelField(periodLabel, periodField_->editor(), secondsLabel->text());
+    // The spin button takes the focus; the entry inside it, which readers
+    // may reach as its part, goes by the same name.
+    labelField(periodLabel, periodField_, secondsLabel->text());
+    periodField_->editor()->setAccessibleName(periodField_->accessibleName());
+    periodField_->editor()->setAccessibleDescription(periodField_->accessibleDescription());
 
     browseButton_ = new QPushButton("Browse", this);
     browseButton_->setObjectName("browseButton");
@@ -200,8 +203,8 @@ void SettingsDialog::buildControls() {
 
     // Tab order: address, sound, period, Browse, password.
     setTabOrder(addressField_, soundField_);
-    setTabOrder(soundField_, periodField_->editor());
-    setTabOrder(periodField_->editor(), browseButton_);
+    setTabOrder(soundField_, periodField_);
+    setTabOrder(periodField_, browseButton_);
     setTabOrder(browseButton_, passwordField_);
 }
 

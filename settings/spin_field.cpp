@@ -1,5 +1,6 @@
 #include "settings/spin_field.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QLocale>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
 
@@ -17,10 +19,6 @@ void (*SpinField::beep)() = &QApplication::beep;
 
 namespace {
 
-std::int32_t numberOf(const QString& text) {
-    return settings::refreshNumber(text.toStdString());
-}
-
 bool isControlCharacter(char16_t c) {
     return c < 0x20 || c == 0x7f;
 }
@@ -28,14 +26,24 @@ bool isControlCharacter(char16_t c) {
 }  // namespace
 
 SpinField::SpinField(int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), minimum_(minimum), maximum_(maximum) {
-    editor_ = new QLineEdit(this);
-    editor_->setObjectName("editor");
+    : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum) {
+    // The arrows are buttons of our own, which repeat at their own pace.
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    QLineEdit* edit = editor();
+    edit->setObjectName("editor");
+    edit->setFrame(true);
     // Typed characters must arrive as key presses so that they can be
     // refused; an input method would hand them over as finished text.
-    editor_->setAttribute(Qt::WA_InputMethodEnabled, false);
-    editor_->setTextMargins(0, 0, kButtonWidth, 0);
-    editor_->installEventFilter(this);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->setTextMargins(0, 0, kButtonWidth, 0);
+    // Keys sent to the entry itself meet the same rules as those the field
+    // hands on to it.
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, util::guarded([this] {
+        QAccessibleValueChangeEvent changed(this, value());
+        QAccessible::updateAccessibility(&changed);
+    }));
 
     up_ = new QToolButton(this);
     down_ = new QToolButton(this);
@@ -55,52 +63,82 @@ SpinField::SpinField(int minimum, int maximum, QWidget* parent)
     }
     connect(up_, &QToolButton::clicked, this, util::guarded([this] { stepBy(1); }));
     connect(down_, &QToolButton::clicked, this, util::guarded([this] { stepBy(-1); }));
+}
 
-    setFocusProxy(editor_);
+QLineEdit* SpinField::editor() const {
+    return lineEdit();
 }
 
 QString SpinField::text() const {
-    return editor_->text();
+    return editor()->text();
 }
 
 void SpinField::setText(const QString& text) {
-    editor_->setText(text);
+    editor()->setText(text);
 }
 
-void SpinField::stepBy(int step) {
+int SpinField::value() const {
+    return settings::refreshNumber(text().toStdString());
+}
+
+void SpinField::setValue(int value) {
+    setText(QString::number(std::clamp(value, minimum_, maximum_)));
+}
+
+QString SpinField::stepped(int steps) const {
     // Formed in 64 bits: the number may be as large as a 32-bit integer goes.
-    const std::int64_t next = std::int64_t{numberOf(text())} + step;
-    setText(QString::number(std::clamp<std::int64_t>(next, minimum_, maximum_)));
+    const std::int64_t next = std::int64_t{value()} + steps;
+    return QString::number(std::clamp<std::int64_t>(next, minimum_, maximum_));
 }
 
-void SpinField::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    editor_->setGeometry(rect());
-    // The arrows sit at the right end, inside the field's frame.
-    const int frame = editor_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor_);
-    const int left = width() - frame - kButtonWidth;
-    const int inner = height() - 2 * frame;
-    up_->setGeometry(left, frame, kButtonWidth, inner / 2);
-    down_->setGeometry(left, frame + inner / 2, kButtonWidth, inner - inner / 2);
+void SpinField::stepBy(int steps) {
+    setText(stepped(steps));
+}
+
+QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const {
+    // An arrow is of use where it changes the text.
+    StepEnabled enabled = StepNone;
+    if (stepped(1) != text()) enabled |= StepUpEnabled;
+    if (stepped(-1) != text()) enabled |= StepDownEnabled;
+    return enabled;
+}
+
+QValidator::State SpinField::validate(QString& input, int&) const {
+    const auto number = settings::readRefreshNumber(input.toStdString());
+    return number && *number >= minimum_ && *number <= maximum_ ? QValidator::Acceptable
+                                                                 : QValidator::Intermediate;
+}
+
+void SpinField::fixup(QString& input) const {
+    if (!leaving_) return;
+    const auto number = settings::readRefreshNumber(input.toStdString());
+    if (number) input = QString::number(std::clamp<std::int32_t>(*number, minimum_, maximum_));
+}
+
+bool SpinField::handleKey(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
+        stepBy(key.key() == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    // Only the arrows step: not a page at a time.
+    if (key.key() == Qt::Key_PageUp || key.key() == Qt::Key_PageDown) return true;
+    if (typedKeyIsRefused(key)) {
+        beep();
+        return true;
+    }
+    return false;
+}
+
+void SpinField::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(*event)) return;
+    QAbstractSpinBox::keyPressEvent(event);
 }
 
 bool SpinField::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != editor_) return QWidget::eventFilter(watched, event);
-
-    if (event->type() == QEvent::KeyPress) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
-            stepBy(key.key() == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-        if (typedKeyIsRefused(key)) {
-            beep();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        bringIntoRangeOnLeaving(static_cast<QFocusEvent*>(event)->reason());
-    }
-    return false;
+    if (watched == editor() && event->type() == QEvent::KeyPress &&
+        handleKey(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    return QAbstractSpinBox::eventFilter(watched, event);
 }
 
 bool SpinField::typedKeyIsRefused(const QKeyEvent& key) const {
@@ -120,18 +158,37 @@ bool SpinField::typedKeyIsRefused(const QKeyEvent& key) const {
     return false;
 }
 
-void SpinField::bringIntoRangeOnLeaving(Qt::FocusReason reason) {
+bool SpinField::leavesForAnotherControl(Qt::FocusReason reason) const {
     // Only a move to another control of this window counts: not the window
     // losing activation, a popup menu opening or the window closing.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
     const QWidget* next = QApplication::focusWidget();
-    if (!next || next == editor_ || next->window() != window()) return;
+    return next && next != this && next != editor() && next->window() == window();
+}
 
-    const std::int32_t number = numberOf(text());
-    const std::int32_t inRange = std::clamp<std::int32_t>(number, minimum_, maximum_);
-    if (inRange != number) setText(QString::number(inRange));
+void SpinField::focusOutEvent(QFocusEvent* event) {
+    // The entry runs fixup() as it loses the focus.
+    leaving_ = leavesForAnotherControl(event->reason());
+    QAbstractSpinBox::focusOutEvent(event);
+    leaving_ = false;
+}
+
+void SpinField::wheelEvent(QWheelEvent* event) {
+    // The wheel scrolls what holds the field; it does not step the number.
+    event->ignore();
+}
+
+void SpinField::resizeEvent(QResizeEvent* event) {
+    QAbstractSpinBox::resizeEvent(event);
+    editor()->setGeometry(rect());
+    // The arrows sit at the right end, inside the field's frame.
+    const int frame = editor()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, editor());
+    const int left = width() - frame - kButtonWidth;
+    const int inner = height() - 2 * frame;
+    up_->setGeometry(left, frame, kButtonWidth, inner / 2);
+    down_->setGeometry(left, frame + inner / 2, kButtonWidth, inner - inner / 2);
 }
 
 void SpinField::takeFocusFromArrow() {
-    if (!editor_->hasFocus()) editor_->setFocus(Qt::MouseFocusReason);
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
 }

@@ -98,7 +98,7 @@ TEST_F(AccessibleNames, PictureButtonsTextBoxesAndFieldsAreNamedAsTheUserSeesThe
     };
     const FieldCase fields[] = {
         {settings_->addressField(), "Data source"},
-        {settings_->periodField()->editor(), "Refresh rate"},
+        {settings_->periodField(), "Refresh rate"},
         {settings_->soundField(), "Notification sound"},
         {settings_->passwordField(), "mySQL password"},
     };
@@ -114,7 +114,7 @@ TEST_F(AccessibleNames, PictureButtonsTextBoxesAndFieldsAreNamedAsTheUserSeesThe
             labels = labels || other == field;
         EXPECT_TRUE(labels) << c.label << " is not the field's label";
     }
-    EXPECT_EQ(accessibleText(settings_->periodField()->editor(), QAccessible::Description),
+    EXPECT_EQ(accessibleText(settings_->periodField(), QAccessible::Description),
               "seconds");
     EXPECT_EQ(accessibleText(settings_->browseButton(), QAccessible::Name), "Browse");
 }

@@ -81,7 +81,7 @@ protected:
 TEST_F(SettingsDialogTest, TabLeadsFromTheAddressToSoundPeriodBrowseAndPassword) {
     showActive();
     dialog_->addressField()->setFocus(Qt::TabFocusReason);
-    const QWidget* expected[] = {dialog_->soundField(), dialog_->periodField()->editor(),
+    const QWidget* expected[] = {dialog_->soundField(), dialog_->periodField(),
                                  dialog_->browseButton(), dialog_->passwordField(),
                                  dialog_->addressField()};
     for (const QWidget* next : expected) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -254,6 +255,25 @@ TEST_F(SpinFieldTest, TheArrowsSitAtTheRightInsideTheField) {
     EXPECT_EQ(up.left(), down.left());
     EXPECT_GT(up.left(), field.width() / 2);
     EXPECT_EQ(up.bottom() + 1, down.top());
+}
+
+// Screen readers get a spin button with the number and its range (its changes
+// are heard in the screen reader's suite: this platform has no accessibility).
+TEST_F(SpinFieldTest, ScreenReadersGetASpinButtonWithItsValueAndRange) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field_);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->minimumValue().toInt(), 2);
+    EXPECT_EQ(value->maximumValue().toInt(), 99);
+    const std::pair<QString, int> read[] = {{"10", 10}, {"150", 150}, {"abc", 2}, {"0x10", 16}};
+    for (const auto& [text, number] : read) {
+        field_->setText(text);
+        EXPECT_EQ(value->currentValue().toInt(), number) << text.toStdString();
+    }
+    value->setCurrentValue(120);
+    EXPECT_EQ(field_->text(), "99");
 }
 
 }  // namespace

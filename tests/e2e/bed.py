@@ -136,6 +136,11 @@ class Bed:
         return self._run(["xclip", "-o", "-selection", "clipboard"], timeout=5)
 
     def stop(self):
+        self.stop_processes()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def stop_processes(self):
+        """Ends the bed's processes, the last started first, each by its id."""
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()
@@ -145,7 +150,6 @@ class Bed:
                     p.kill()
                     p.wait()
         self.procs.clear()
-        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def _private_dir(self, name):
         path = os.path.join(self.tmp, name)
