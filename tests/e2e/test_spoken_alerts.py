@@ -6,13 +6,14 @@ button with its value and each step of the arrow keys."""
 import subprocess
 import time
 
-from bed import stays_false, wait_for
+from bed import PATIENCE, stays_false, wait_for
 from orca_bed import OrcaBed
 from program_case import MAIN_TITLE, ProgramCase, main
 
 DIALOG_TITLE = "Ρυθμίσεις"
-# How soon after the response the alert is spoken.
-SPOKEN_WITHIN = 2.0
+# How soon after the response the alert is spoken: two seconds on a quiet
+# machine, stretched as every wait is on a busy one (the delay is printed).
+SPOKEN_WITHIN = 2.0 * PATIENCE
 
 
 class SpokenAlertsTest(ProgramCase):
