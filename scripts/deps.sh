@@ -42,7 +42,9 @@ test_packages=(
   # the accessibility bus and the screen reader's view of it (AT-SPI over the system's Python)
   at-spi2-core python3-pyatspi
   # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
-  xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
+  xfwm4 xfce4-panel xfconf xfce4-notifyd sway xwayland grim mako-notifier qt6-wayland systemd
+  # the KDE Plasma bed (kwin, kded5 with the tray watcher, plasmashell) and the MATE bed (mate-panel on openbox)
+  kwin-x11 kded5 plasma-workspace plasma-desktop mate-panel
 )
 
 packages=("${run_packages[@]}")
