@@ -193,6 +193,12 @@ class XfceBed(SessionBusMixin, Bed):
         self.activate(wid)
         self.key_active("alt+F4")
 
+    def start_notification_server(self):
+        """xfce4-notifyd, which keeps a log of the notices it showed."""
+        self._spawn(["/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd"])
+        if not wait_for(lambda: self.notification_server() == "Xfce Notify Daemon", timeout=10):
+            raise RuntimeError(f"xfce4-notifyd did not start: {self.notification_server()}")
+
     def stop_panel(self, panel):
         """Ends the panel; its tray plugin and watcher go with it."""
         panel.terminate()
@@ -230,6 +236,9 @@ class KdeBed(SessionBusMixin, Bed):
         if not wait_for(lambda: self.notification_server() == "Plasma", timeout=20):
             raise RuntimeError("plasmashell took no notifications")
         return panel
+
+    def start_notification_server(self):
+        """Plasma's notification server is plasmashell itself, started with the panel."""
 
     def stop_panel(self, panel):
         """Ends plasmashell; kded5 keeps the watcher, with no host left on it."""

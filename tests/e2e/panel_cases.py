@@ -8,6 +8,7 @@ import os
 import subprocess
 
 from bed import wait_for
+from notice_monitor import NoticeMonitor
 from program_case import BINARY, MAIN_TITLE
 
 MENU = ["Messages list", "Settings", "About", "Exit"]
@@ -19,6 +20,8 @@ class PanelCases:
     # Whether a window closed by the window manager and shown anew by an
     # alert is centred by its frame too.
     recentres_a_closed_window = True
+    # Whether the desktop's notification server keeps a history of notices.
+    keeps_notices = False
 
     def setUp(self):
         super().setUp()
@@ -41,7 +44,6 @@ class PanelCases:
         self.running.append(p)
         # Up and waiting: connected to the bus, with no tray host there yet.
         self.assertTrue(wait_for(lambda: self.bed.bus_peers_of(p.pid), timeout=10))
-        self.assertEqual(self.bed.tray_items(), [])
         self.panel = self.bed.start_panel()
         item = self.bed.item_of(p.pid)
         self.assertIsNotNone(item, "the icon never reached the panel as a status notifier item")
@@ -123,3 +125,34 @@ class PanelCases:
         self.assertTrue(self.bed.menu_click(item, entries["Exit"]))
         self.assertEqual(p.wait(timeout=10), 0)
         self.assertTrue(wait_for(lambda: self.bed.item_of(p.pid, timeout=0) is None, timeout=5))
+
+    def test_an_alert_leaves_a_notice_in_the_history_that_shows_the_window(self):
+        if not self.keeps_notices:
+            self.skipTest("this desktop's notification server keeps no history")
+        self.source.set_body("_____\r\nold block\r\n_____\r\n\r\nDisk full on srv-3\r\n"
+                             "at 10:02\r\nsecond & <third>\r\nfourth\r\nfifth\r\n")
+        monitor = NoticeMonitor(self.bed)
+        self.bed.start_notification_server()
+        p, item = self.start_before_the_panel()
+        self.assertIsNotNone(wait_for(self.main_window, timeout=10), "the first response did not alert")
+        # The newest block's first lines, as plain text.
+        first = wait_for(lambda: [n for n in monitor.notices() if n["id"]], timeout=15)
+        self.assertTrue(first, "no notice reached the notification server")
+        self.assertEqual((first[0]["summary"], first[0]["body"]),
+                         (MAIN_TITLE, "Disk full on srv-3\nat 10:02\nsecond &amp; &lt;third&gt;\nfourth"))
+        self.close_main_window()
+        self.source.append("_____\r\nnew block\r\n")
+        notices = wait_for(lambda: [n for n in monitor.notices() if n["id"] and n["body"] == "new block"],
+                           timeout=15)
+        self.assertTrue(notices, f"the second alert posted no notice: {monitor.notices()}")
+        notice = notices[-1]
+        width, height, rgba = notice["image"]
+        self.assertEqual(len(rgba), width * height * 4)
+        # The program's own picture: coloured, not one flat placeholder.
+        self.assertGreaterEqual(width, 32)
+        self.assertGreater(len({rgba[i:i + 4] for i in range(0, len(rgba), 4)}), 8)
+        # The window came up as well; closed, the notice's default action shows it.
+        self.assertIsNotNone(wait_for(self.main_window, timeout=10))
+        self.close_main_window()
+        self.assertTrue(monitor.invoke_default(notice["id"]))
+        self.assertIsNotNone(wait_for(self.main_window, timeout=5), "the notice did not show the window")

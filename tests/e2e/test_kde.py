@@ -8,6 +8,7 @@ from program_case import ProgramCase, main
 
 
 class KdeTest(PanelCases, ProgramCase):
+    keeps_notices = True
     bed_type = KdeBed
 
 

@@ -12,6 +12,7 @@ from program_case import BINARY, ProgramCase, main
 
 
 class XfceTest(PanelCases, ProgramCase):
+    keeps_notices = True
     bed_type = XfceBed
 
     def test_with_no_bus_named_the_users_bus_in_the_runtime_folder_carries_the_icon(self):
