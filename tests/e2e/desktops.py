@@ -276,6 +276,12 @@ class MateBed(SessionBusMixin, Bed):
             raise RuntimeError("the panel's notification area registered no tray host")
         return panel
 
+    def start_notification_server(self):
+        """mate-notification-daemon, which keeps no history of its notices."""
+        self._spawn(["/usr/lib/mate-notification-daemon/mate-notification-daemon"])
+        if not wait_for(lambda: self.notification_server(), timeout=10):
+            raise RuntimeError("mate-notification-daemon did not start")
+
     def stop_panel(self, panel):
         """Ends the panel and its applets; the watcher goes with the notification area."""
         panel.terminate()

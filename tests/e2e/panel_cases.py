@@ -7,7 +7,7 @@ stop_panel() and close()."""
 import os
 import subprocess
 
-from bed import wait_for
+from bed import stays_false, wait_for
 from notice_monitor import NoticeMonitor
 from program_case import BINARY, MAIN_TITLE
 
@@ -17,9 +17,6 @@ SCREEN = (1280, 1024)
 
 class PanelCases:
     with_source = True
-    # Whether a window closed by the window manager and shown anew by an
-    # alert is centred by its frame too.
-    recentres_a_closed_window = True
     # Whether the desktop's notification server keeps a history of notices.
     keeps_notices = False
 
@@ -118,24 +115,25 @@ class PanelCases:
         stacking = self.bed.stacking()
         self.assertGreater(stacking.index(wid), stacking.index(other), "left below the other window")
         self.assertIn("_NET_WM_STATE_ABOVE", self.bed.xprop(wid, "_NET_WM_STATE"))
-        if self.recentres_a_closed_window:
-            self.assert_centred(wid, "second")
+        self.assert_centred(wid, "second")
 
         # "Exit" from the panel's menu ends the program with code 0.
         self.assertTrue(self.bed.menu_click(item, entries["Exit"]))
         self.assertEqual(p.wait(timeout=10), 0)
         self.assertTrue(wait_for(lambda: self.bed.item_of(p.pid, timeout=0) is None, timeout=5))
 
-    def test_an_alert_leaves_a_notice_in_the_history_that_shows_the_window(self):
-        if not self.keeps_notices:
-            self.skipTest("this desktop's notification server keeps no history")
+    def test_an_alert_leaves_a_notice_where_the_desktop_keeps_a_history_of_them(self):
         self.source.set_body("_____\r\nold block\r\n_____\r\n\r\nDisk full on srv-3\r\n"
                              "at 10:02\r\nsecond & <third>\r\nfourth\r\nfifth\r\n")
         monitor = NoticeMonitor(self.bed)
         self.bed.start_notification_server()
         p, item = self.start_before_the_panel()
         self.assertIsNotNone(wait_for(self.main_window, timeout=10), "the first response did not alert")
-        # The newest block's first lines, as plain text.
+        if not self.keeps_notices:
+            # The window says it all: no notice where none would be kept.
+            self.assertTrue(stays_false(monitor.notices, 3), monitor.notices())
+            return
+        # A notice in the history, with the newest block's first lines as plain text.
         first = wait_for(lambda: [n for n in monitor.notices() if n["id"]], timeout=15)
         self.assertTrue(first, "no notice reached the notification server")
         self.assertEqual((first[0]["summary"], first[0]["body"]),
@@ -151,7 +149,8 @@ class PanelCases:
         # The program's own picture: coloured, not one flat placeholder.
         self.assertGreaterEqual(width, 32)
         self.assertGreater(len({rgba[i:i + 4] for i in range(0, len(rgba), 4)}), 8)
-        # The window came up as well; closed, the notice's default action shows it.
+        # The window came up as well; closed, the notice's default action
+        # (ActionInvoked, as the server sends it for a click) shows it.
         self.assertIsNotNone(wait_for(self.main_window, timeout=10))
         self.close_main_window()
         self.assertTrue(monitor.invoke_default(notice["id"]))

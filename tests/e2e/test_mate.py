@@ -8,10 +8,6 @@ from program_case import ProgramCase, main
 
 class MateTest(PanelCases, ProgramCase):
     bed_type = MateBed
-    # Known fault: on openbox a window the window manager closed comes back
-    # 9 px above the centre (the client area centred): openbox first states
-    # no frame for the new native window and the later move is not honoured.
-    recentres_a_closed_window = False
 
 
 if __name__ == "__main__":
