@@ -199,6 +199,13 @@ class XfceBed(SessionBusMixin, Bed):
         if not wait_for(lambda: self.notification_server() == "Xfce Notify Daemon", timeout=10):
             raise RuntimeError(f"xfce4-notifyd did not start: {self.notification_server()}")
 
+    def notice_popup(self):
+        """The window xfce4-notifyd shows a notice in, or None."""
+        for wid in self.search("--onlyvisible", "--classname", "xfce4-notifyd"):
+            if self.geometry(wid)["w"] > 40:
+                return wid
+        return None
+
     def stop_panel(self, panel):
         """Ends the panel; its tray plugin and watcher go with it."""
         panel.terminate()
@@ -239,6 +246,13 @@ class KdeBed(SessionBusMixin, Bed):
 
     def start_notification_server(self):
         """Plasma's notification server is plasmashell itself, started with the panel."""
+
+    def notice_popup(self):
+        """The window plasmashell shows a notice in, or None."""
+        for wid in self.search("--onlyvisible", "--class", "plasmashell"):
+            if "_NET_WM_WINDOW_TYPE_NOTIFICATION" in self.xprop(wid, "_NET_WM_WINDOW_TYPE"):
+                return wid
+        return None
 
     def stop_panel(self, panel):
         """Ends plasmashell; kded5 keeps the watcher, with no host left on it."""

@@ -1,10 +1,11 @@
 """The desktop notices the program posts, read off a private session bus with
 dbus-monitor: each Notify call's texts and picture, with the id the
-notification server gave it."""
+notification server gave it, and the actions the server says were invoked."""
 import re
-import subprocess
 
-NOTIFY = re.compile(r"serial=(\d+) path=/org/freedesktop/Notifications; "
+from bed import wait_for
+
+NOTIFY = re.compile(r"sender=(\S+) -> destination=\S+ serial=(\d+) path=/org/freedesktop/Notifications; "
                     r"interface=org.freedesktop.Notifications; member=Notify\n(.*?)"
                     r"(?=\n(?:method call|method return|signal|error) |\nend$)", re.S)
 IMAGE = re.compile(r'string "image-data"\s+variant\s+struct {\s+int32 (\d+)\s+int32 (\d+)\s+'
@@ -19,16 +20,20 @@ class NoticeMonitor:
         self.proc = bed._spawn(["dbus-monitor", "--session",
                                 "interface='org.freedesktop.Notifications'", "type='method_return'"],
                                stdout_file=out)
+        # Listening once its own name's arrival is written down.
+        if not wait_for(lambda: "NameAcquired" in open(self.log).read(), timeout=10):
+            raise RuntimeError("dbus-monitor did not start")
 
     def notices(self):
         """[{summary, body, image: (w, h, rgba bytes) or None, id}] of the Notify calls so far."""
         with open(self.log) as f:
             text = f.read() + "\nend"
         found = []
-        for serial, args in NOTIFY.findall(text):
+        for sender, serial, args in NOTIFY.findall(text):
             strings = re.findall(r'^   string "(.*?)"$', args, re.M | re.S)
             image = IMAGE.search(args)
-            reply = re.search(rf"reply_serial={serial}\n\s+uint32 (\d+)", text)
+            reply = re.search(rf"destination={re.escape(sender)} serial=\d+ reply_serial={serial}\n"
+                              r"\s+uint32 (\d+)", text)
             found.append({
                 "summary": strings[2] if len(strings) > 2 else None,
                 "body": strings[3] if len(strings) > 3 else None,
@@ -38,8 +43,14 @@ class NoticeMonitor:
             })
         return found
 
-    def invoke_default(self, notice_id):
-        """The server's ActionInvoked for the notice's default action, as a click on it sends."""
-        return self.bed.busctl("emit", "/org/freedesktop/Notifications",
-                               "org.freedesktop.Notifications", "ActionInvoked", "us",
-                               str(notice_id), "default") is not None
+    def dismiss(self, notice_id):
+        """Closes the notice on the screen, as its close button does."""
+        self.bed.busctl("call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                        "org.freedesktop.Notifications", "CloseNotification", "u", str(notice_id))
+
+    def action_invoked(self, notice_id, action="default"):
+        """Whether the server sent ActionInvoked for the notice's action."""
+        with open(self.log) as f:
+            text = f.read()
+        return re.search(rf"member=ActionInvoked\n\s+uint32 {notice_id}\n\s+string \"{action}\"",
+                         text) is not None

@@ -139,6 +139,9 @@ class PanelCases:
         self.assertEqual((first[0]["summary"], first[0]["body"]),
                          (MAIN_TITLE, "Disk full on srv-3\nat 10:02\nsecond &amp; &lt;third&gt;\nfourth"))
         self.close_main_window()
+        # Dismissed, so that the next notice is the one on the screen.
+        monitor.dismiss(first[0]["id"])
+        self.assertTrue(wait_for(lambda: self.bed.notice_popup() is None, timeout=10))
         self.source.append("_____\r\nnew block\r\n")
         notices = wait_for(lambda: [n for n in monitor.notices() if n["id"] and n["body"] == "new block"],
                            timeout=15)
@@ -149,9 +152,19 @@ class PanelCases:
         # The program's own picture: coloured, not one flat placeholder.
         self.assertGreaterEqual(width, 32)
         self.assertGreater(len({rgba[i:i + 4] for i in range(0, len(rgba), 4)}), 8)
-        # The window came up as well; closed, the notice's default action
-        # (ActionInvoked, as the server sends it for a click) shows it.
+        # The window came up as well. Closed, a click on the notice the
+        # server shows (at its bottom right: xfce4-notifyd puts the default
+        # action's button there) shows it again. The pointer rests on the
+        # notice meanwhile, which keeps it from timing out.
+        popup = wait_for(self.bed.notice_popup, timeout=10)
+        self.assertIsNotNone(popup, "the server showed no notice")
+        g = self.bed.steady_geometry(popup)
+        self.assertIsNotNone(g, "the notice did not settle on the screen")
+        self.bed._run(["xdotool", "mousemove", "--sync", str(g["x"] + g["w"] - 55),
+                       str(g["y"] + g["h"] - 24)])
         self.assertIsNotNone(wait_for(self.main_window, timeout=10))
         self.close_main_window()
-        self.assertTrue(monitor.invoke_default(notice["id"]))
+        self.bed.click_here()
+        self.assertTrue(wait_for(lambda: monitor.action_invoked(notice["id"]), timeout=10),
+                        "the click on the notice invoked no action")
         self.assertIsNotNone(wait_for(self.main_window, timeout=5), "the notice did not show the window")
