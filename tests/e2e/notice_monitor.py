@@ -16,18 +16,20 @@ class NoticeMonitor:
     def __init__(self, bed):
         self.bed = bed
         self.log = f"{bed.tmp}/notices.txt"
-        out = open(self.log, "w")
-        self.proc = bed._spawn(["dbus-monitor", "--session",
-                                "interface='org.freedesktop.Notifications'", "type='method_return'"],
-                               stdout_file=out)
+        with open(self.log, "w") as out:
+            bed._spawn(["dbus-monitor", "--session", "interface='org.freedesktop.Notifications'",
+                        "type='method_return'"], stdout_file=out)
         # Listening once its own name's arrival is written down.
-        if not wait_for(lambda: "NameAcquired" in open(self.log).read(), timeout=10):
+        if not wait_for(lambda: "NameAcquired" in self._text(), timeout=10):
             raise RuntimeError("dbus-monitor did not start")
+
+    def _text(self):
+        with open(self.log) as f:
+            return f.read()
 
     def notices(self):
         """[{summary, body, image: (w, h, rgba bytes) or None, id}] of the Notify calls so far."""
-        with open(self.log) as f:
-            text = f.read() + "\nend"
+        text = self._text() + "\nend"
         found = []
         for sender, serial, args in NOTIFY.findall(text):
             strings = re.findall(r'^   string "(.*?)"$', args, re.M | re.S)
@@ -50,7 +52,5 @@ class NoticeMonitor:
 
     def action_invoked(self, notice_id, action="default"):
         """Whether the server sent ActionInvoked for the notice's action."""
-        with open(self.log) as f:
-            text = f.read()
         return re.search(rf"member=ActionInvoked\n\s+uint32 {notice_id}\n\s+string \"{action}\"",
-                         text) is not None
+                         self._text()) is not None

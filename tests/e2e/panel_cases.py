@@ -147,6 +147,7 @@ class PanelCases:
                            timeout=15)
         self.assertTrue(notices, f"the second alert posted no notice: {monitor.notices()}")
         notice = notices[-1]
+        self.assertIsNotNone(notice["image"], "the notice carries no picture")
         width, height, rgba = notice["image"]
         self.assertEqual(len(rgba), width * height * 4)
         # The program's own picture: coloured, not one flat placeholder.
@@ -154,8 +155,8 @@ class PanelCases:
         self.assertGreater(len({rgba[i:i + 4] for i in range(0, len(rgba), 4)}), 8)
         # The window came up as well. Closed, a click on the notice the
         # server shows (at its bottom right: xfce4-notifyd puts the default
-        # action's button there) shows it again. The pointer rests on the
-        # notice meanwhile, which keeps it from timing out.
+        # action's button there) shows it again. The pointer waits on the
+        # notice meanwhile, so the click follows the closing at once.
         popup = wait_for(self.bed.notice_popup, timeout=10)
         self.assertIsNotNone(popup, "the server showed no notice")
         g = self.bed.steady_geometry(popup)
