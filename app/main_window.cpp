@@ -60,10 +60,10 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     trayIcon_->onClick = [this] { showFromTray(); };
     trayIcon_->setIconVisible(true);
 
-    if (platform::waylandSession(platform::displayEnvironment())) {
-        desktopNotice_ = new platform::DesktopNotice(this);
-        desktopNotice_->onClicked = [this] { showFromTray(); };
-    }
+    waylandSession_ = platform::waylandSession(platform::displayEnvironment());
+    desktopNotice_ = new platform::DesktopNotice(this);
+    desktopNotice_->setImage(mainIconImage(kNoticeImageSize));
+    desktopNotice_->onClicked = [this] { showFromTray(); };
 
     instanceGuard_ = std::make_unique<platform::SingleInstanceGuard>();
     instanceGuard_->applicationTitle = application()->title();
@@ -218,11 +218,9 @@ void MainWindow::showNewestBlocks(const std::vector<ListLines>& blocks) {
     const int newestLines = blocks.empty() ? 0 : blocks.back().count;
     spokenAlert_->setText(spokenAlertText(windowTitle().toStdString(), newestLines,
                                           [this](int i) { return alertTextBox_->lineBytes(i); }));
-    // Only a Wayland session posts a desktop notice with the block's first lines.
-    if (desktopNotice_) {
-        newestBlockNotice_ =
-            noticeBody(newestLines, [this](int i) { return alertTextBox_->lineBytes(i); });
-    }
+    // The desktop notice an alert posts carries the block's first lines.
+    newestBlockNotice_ =
+        noticeBody(newestLines, [this](int i) { return alertTextBox_->lineBytes(i); });
 }
 
 void MainWindow::highlight() {
@@ -232,13 +230,23 @@ void MainWindow::highlight() {
 }
 
 void MainWindow::showWindow() {
-    if (desktopNotice_) {
+    const QString notice = QString::fromStdString(newestBlockNotice_);
+    if (waylandSession_) {
         // Wayland compositors ignore a raise request on an open window but
         // bring a freshly shown one forward; the notice reaches the user
         // even where the window stays covered.
         if (isVisible() && !isActiveWindow()) trayIcon_->hideWindow();
-        desktopNotice_->post(windowTitle(),
-                             QString::fromStdString(newestBlockNotice_));
+        desktopNotice_->post(windowTitle(), notice);
+    } else {
+        // Elsewhere the window is enough, but a desktop that lists missed
+        // notices lists this one too, for whoever was away.
+        desktopNotice_->askServer([this, notice](const platform::DesktopNotice::Server& server) {
+            std::vector<std::string> capabilities;
+            for (const QString& c : server.capabilities) capabilities.push_back(c.toStdString());
+            if (keepsNoticeHistory(server.name.toStdString(), capabilities))
+                desktopNotice_->post(windowTitle(), notice,
+                                     platform::DesktopNotice::Stay::IntoHistory);
+        });
     }
     trayIcon_->showWindow();
     // The keys go to the new block, wherever the focus was left before.

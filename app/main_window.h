@@ -101,8 +101,10 @@ private:
     platform::TrayIcon* trayIcon_;
     SpokenAlert* spokenAlert_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
-    // On a Wayland session an alert also posts a desktop notification.
+    // An alert also posts a desktop notification: always on a Wayland
+    // session, elsewhere where the notification server keeps a history.
     platform::DesktopNotice* desktopNotice_ = nullptr;
+    bool waylandSession_ = false;
     std::string newestBlockNotice_;  // the notice's body for the block last put on top
     views::MessageListWindow* messageList_ = nullptr;
     settings::SettingsDialog* settingsDialog_ = nullptr;

@@ -72,4 +72,9 @@ std::string noticeBody(int lineCount, const std::function<std::string_view(int)>
     return noticeBody(start);
 }
 
+bool keepsNoticeHistory(std::string_view serverName, const std::vector<std::string>& capabilities) {
+    return serverName == "Xfce Notify Daemon" ||
+           std::find(capabilities.begin(), capabilities.end(), "persistence") != capabilities.end();
+}
+
 }  // namespace app

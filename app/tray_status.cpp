@@ -6,6 +6,7 @@
 
 #include "app/app_identity.h"
 #include "app/notice_text.h"
+#include "app/pictures.h"
 #include "app/source_status_text.h"
 #include "platform/session/desktop_notice.h"
 #include "platform/tray/tray_icon.h"
@@ -34,6 +35,7 @@ TrayStatus::TrayStatus(notify::SourceState& state, platform::TrayIcon& icon, QOb
       check_(new QTimer(this)) {
     check_->setSingleShot(true);
     connect(check_, &QTimer::timeout, this, util::guarded([this] { state_.check(); }));
+    desktopNotice_->setImage(mainIconImage(kNoticeImageSize));
     desktopNotice_->onClicked = [this] {
         if (onNoticeClicked) onNoticeClicked();
     };

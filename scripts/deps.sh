@@ -44,7 +44,11 @@ test_packages=(
   # the screen reader that speaks the alerts, its speech, and the programs that hold the focus meanwhile
   orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng python3-speechd xterm zenity
   # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
-  xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
+  xfwm4 xfce4-panel xfconf xfce4-notifyd sway xwayland grim mako-notifier qt6-wayland systemd
+  # the KDE Plasma bed (kwin, kded5 with the tray watcher, plasmashell) and the MATE bed (mate-panel on openbox)
+  kwin-x11 kded5 plasma-workspace plasma-desktop mate-panel mate-notification-daemon
+  # the notices read off the bus (dbus-monitor)
+  dbus-bin
 )
 
 packages=("${run_packages[@]}")

@@ -25,13 +25,28 @@ TEST(NoticeBody, TakesTheFirstLinesOfTheBlockAsPlainText) {
 
 TEST(NoticeBody, IsCutWithoutSplittingACharacter) {
     // 'a' then two-byte characters: byte 300 falls inside one of them.
-    const std::string body = app::noticeBody("a" + [] {
-        std::string s;
-        for (int i = 0; i < 200; ++i) s += "\xCE\xB1";
-        return s;
-    }());
+    std::string block = "a";
+    for (int i = 0; i < 200; ++i) block += "\xCE\xB1";
+    const std::string body = app::noticeBody(block);
     EXPECT_EQ(body.size(), 299u);
     EXPECT_EQ(body.substr(body.size() - 2), "\xCE\xB1");
+}
+
+TEST(NoticeHistory, IsKeptWhereTheServerSaysSoOrIsKnownToLogNotices) {
+    const struct {
+        const char* server;
+        std::vector<std::string> capabilities;
+        bool kept;
+    } cases[] = {
+        {"Plasma", {"body", "actions", "persistence", "inhibitions"}, true},
+        {"gnome-shell", {"actions", "body", "persistence", "sound"}, true},
+        {"Xfce Notify Daemon", {"actions", "body", "body-markup", "icon-static"}, true},
+        {"Notification Daemon", {"actions", "body", "body-hyperlinks", "icon-static"}, false},
+        {"mako", {"body", "body-markup", "actions", "icon-static"}, false},
+        {"", {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::keepsNoticeHistory(c.server, c.capabilities), c.kept) << c.server;
 }
 
 }  // namespace

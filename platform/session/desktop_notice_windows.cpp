@@ -7,7 +7,11 @@ namespace platform {
 // the front there, above the other windows.
 DesktopNotice::DesktopNotice(QObject* parent) : QObject(parent) {}
 
-void DesktopNotice::post(const QString&, const QString&) {}
+void DesktopNotice::post(const QString&, const QString&, Stay) {}
+
+void DesktopNotice::setImage(const QImage&) {}
+
+void DesktopNotice::askServer(std::function<void(const Server&)>) {}
 
 void DesktopNotice::actionInvoked(uint, const QString&) {}
 

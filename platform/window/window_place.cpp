@@ -43,7 +43,13 @@ QPoint desktopCentre(QSize outer) {
 // Places the window by the frame the window manager states, or else by the
 // toolkit's idea of its outer size.
 void place(QWidget* window, Placement placement, int frameWaitMs) {
-    if (const auto frame = windowManagerFrame(window, frameWaitMs)) {
+    auto frame = windowManagerFrame(window, frameWaitMs);
+    // No frame at all, stated for a window not on the screen yet, may be a
+    // guess (openbox states one for a window shown anew, then frames it):
+    // the toolkit's figure, kept from the last showing, goes first, and the
+    // window is placed again once it appears.
+    if (frame && frame->isNull() && !window->windowHandle()->isExposed()) frame.reset();
+    if (frame) {
         const QPoint corner = placement(window->size().grownBy(*frame));
         // The inner rectangle, so the toolkit's own idea of the frame, which
         // may lag behind, plays no part.

@@ -1,11 +1,14 @@
 """Desktops other than the openbox bed: XFCE (xfwm4 and xfce4-panel on Xvfb,
-under a session bus) and headless sway with XWayland, run as an unprivileged
-user. Every process is started here on its own process id and ended by it.
+under a session bus), KDE Plasma (kwin_x11, kded5 and plasmashell) and MATE
+(mate-panel on openbox) on Xvfb, and headless sway with XWayland, run as an
+unprivileged user. Every process is started here on its own process id and
+ended by it, those the private bus starts on demand too.
 
 The tray item is driven over the session bus, as a tray host drives it: its
 Activate and ContextMenu methods, and its menu (com.canonical.dbusmenu)."""
 import json
 import os
+import signal
 import subprocess
 import tempfile
 
@@ -55,6 +58,41 @@ class SessionBusMixin:
             raise RuntimeError("the session bus did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         return address
+
+    def stop(self):
+        self.end_bus_started()
+        super().stop()
+
+    def end_bus_started(self):
+        """Ends, by process id, what the bus started on demand (a panel's
+        applets, a desktop's helpers): every peer of the bus but the bed's own."""
+        own = {p.pid for p in self.procs}
+        started = {entry["pid"] for entry in self.busctl_json("list") or []
+                   if entry.get("pid") and entry["pid"] not in own
+                   and entry.get("process") != "busctl"}
+        for pid in started:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        # The bus reaps them: gone once /proc has no entry left.
+        if not wait_for(lambda: not any(os.path.exists(f"/proc/{pid}") for pid in started),
+                        timeout=5):
+            for pid in started:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+
+    def notification_server(self):
+        """The name the notification server gives in GetServerInformation, or None."""
+        out = self.busctl("call", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                          "org.freedesktop.Notifications", "GetServerInformation")
+        return out.split('"')[1] if out else None
+
+    def host_registered(self):
+        return (self.busctl("get-property", *WATCHER, "IsStatusNotifierHostRegistered")
+                or "").strip() == "b true"
 
     def busctl(self, *args, timeout=10):
         try:
@@ -151,6 +189,23 @@ class XfceBed(SessionBusMixin, Bed):
             raise RuntimeError("the panel registered no tray host")
         return panel
 
+    def close(self, wid):
+        self.activate(wid)
+        self.key_active("alt+F4")
+
+    def start_notification_server(self):
+        """xfce4-notifyd, which keeps a log of the notices it showed."""
+        self._spawn(["/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd"])
+        if not wait_for(lambda: self.notification_server() == "Xfce Notify Daemon", timeout=10):
+            raise RuntimeError(f"xfce4-notifyd did not start: {self.notification_server()}")
+
+    def notice_popup(self):
+        """The window xfce4-notifyd shows a notice in, or None."""
+        for wid in self.search("--onlyvisible", "--classname", "xfce4-notifyd"):
+            if self.geometry(wid)["w"] > 40:
+                return wid
+        return None
+
     def stop_panel(self, panel):
         """Ends the panel; its tray plugin and watcher go with it."""
         panel.terminate()
@@ -158,6 +213,100 @@ class XfceBed(SessionBusMixin, Bed):
         self.procs.remove(panel)
         if not wait_for(lambda: self.busctl("status", WATCHER[0]) is None, timeout=10):
             raise RuntimeError("the panel's tray watcher outlived it")
+
+
+class KdeBed(SessionBusMixin, Bed):
+    """KDE Plasma 5.27 on X11: kwin_x11 and kded5 (which keeps the tray
+    watcher) on Xvfb under a session bus; plasmashell, the panel with its tray
+    host and the notification server, comes when start_panel() is called."""
+
+    def start(self):
+        _start_xvfb(self)
+        self.env.update({"XDG_CURRENT_DESKTOP": "KDE", "KDE_FULL_SESSION": "true",
+                         "KDE_SESSION_VERSION": "5", "XDG_SESSION_TYPE": "x11"})
+        self.start_session_bus()
+        self._spawn(["kwin_x11", "--replace"])
+        if not wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                        timeout=20):
+            raise RuntimeError("kwin did not start")
+        self._spawn(["kded5"])
+        if not wait_for(lambda: self.busctl("status", WATCHER[0]) is not None, timeout=20):
+            raise RuntimeError("kded5 started no tray watcher")
+        return self
+
+    def start_panel(self):
+        panel = self._spawn(["plasmashell", "--no-respawn"])
+        host = f"org.kde.StatusNotifierHost-{panel.pid}"
+        if not wait_for(lambda: self.busctl("status", host) is not None and self.host_registered(),
+                        timeout=30):
+            raise RuntimeError("plasmashell registered no tray host")
+        if not wait_for(lambda: self.notification_server() == "Plasma", timeout=20):
+            raise RuntimeError("plasmashell took no notifications")
+        return panel
+
+    def start_notification_server(self):
+        """Plasma's notification server is plasmashell itself, started with the panel."""
+
+    def notice_popup(self):
+        """The window plasmashell shows a notice in, or None."""
+        for wid in self.search("--onlyvisible", "--class", "plasmashell"):
+            if "_NET_WM_WINDOW_TYPE_NOTIFICATION" in self.xprop(wid, "_NET_WM_WINDOW_TYPE"):
+                return wid
+        return None
+
+    def stop_panel(self, panel):
+        """Ends plasmashell; kded5 keeps the watcher, with no host left on it."""
+        panel.terminate()
+        panel.wait(timeout=15)
+        self.procs.remove(panel)
+        host = f"org.kde.StatusNotifierHost-{panel.pid}"
+        if not wait_for(lambda: self.busctl("status", host) is None, timeout=10):
+            raise RuntimeError("the tray host outlived plasmashell")
+
+    def close(self, wid):
+        # Alt+F4 needs the global shortcut daemon; the window manager's close does not.
+        self._run(["wmctrl", "-i", "-c", hex(wid)])
+
+
+class MateBed(SessionBusMixin, Bed):
+    """MATE's panel on openbox, on Xvfb under a session bus: mate-panel's
+    notification area (an applet the bus starts) keeps the tray watcher and
+    hosts status notifier items and XEmbed icons. The panel comes when
+    start_panel() is called."""
+
+    def start(self):
+        _start_xvfb(self)
+        self.env.update({"XDG_CURRENT_DESKTOP": "MATE", "XDG_SESSION_TYPE": "x11"})
+        self.start_session_bus()
+        self._spawn(["openbox", "--sm-disable"])
+        if not wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                        timeout=20):
+            raise RuntimeError("openbox did not start")
+        return self
+
+    def start_panel(self):
+        panel = self._spawn(["mate-panel", "--replace"])
+        if not wait_for(self.host_registered, timeout=30):
+            raise RuntimeError("the panel's notification area registered no tray host")
+        return panel
+
+    def start_notification_server(self):
+        """mate-notification-daemon, which keeps no history of its notices."""
+        self._spawn(["/usr/lib/mate-notification-daemon/mate-notification-daemon"])
+        if not wait_for(lambda: self.notification_server(), timeout=10):
+            raise RuntimeError("mate-notification-daemon did not start")
+
+    def stop_panel(self, panel):
+        """Ends the panel and its applets; the watcher goes with the notification area."""
+        panel.terminate()
+        panel.wait(timeout=15)
+        self.procs.remove(panel)
+        self.end_bus_started()
+        if not wait_for(lambda: self.busctl("status", WATCHER[0]) is None, timeout=10):
+            raise RuntimeError("the notification area's tray watcher outlived the panel")
+
+    def close(self, wid):
+        self._run(["wmctrl", "-i", "-c", hex(wid)])
 
 
 class SwayBed(SessionBusMixin, Bed):
