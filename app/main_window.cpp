@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
+#include <chrono>
 
 #include "app/about_page.h"
+#include "app/menu_window.h"
+#include "app/trayless_window.h"
 #include "app/app_identity.h"
 #include "app/application.h"
 #include "app/notice_text.h"
@@ -53,11 +56,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     platform::closeOnEscape(this, [this] { return findBar_->closeIfOpen(); });
 
     buildTrayMenu();
-    trayIcon_ = new platform::TrayIcon(this);
-    trayIcon_->setIcon(trayIconPicture());
-    trayIcon_->setMenu(trayMenu_);
-    trayIcon_->onClick = [this] { showFromTray(); };
-    trayIcon_->setIconVisible(true);
+    wireTrayIcon();
 
     if (platform::waylandSession(platform::displayEnvironment())) {
         desktopNotice_ = new platform::DesktopNotice(this);
@@ -70,13 +69,49 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     instanceGuard_->bringForward = platform::bringForwardWindowTitled;
     // Another copy runs: end before the first tick, showing nothing.
     instanceGuard_->endThisCopy = [] { application()->requestEnd(); };
+    // With a tray the running copy stays as it was; without one a start is
+    // the only way the user has left to ask for the window.
+    instanceGuard_->onLaterCopyStarted = [this] {
+        if (trayless_->active()) showFromTray();
+    };
 
     application()->runStep([this] { startUp(); });
 }
 
 MainWindow::~MainWindow() {
+    delete menuWindow_;
     delete trayIcon_;
     delete trayMenu_;
+}
+
+void MainWindow::wireTrayIcon() {
+    // At login the panel may come after the program: the icon waits a
+    // bounded time for a tray host, polling does not.
+    constexpr std::chrono::seconds kTrayHostWait{15};
+    trayIcon_ = new platform::TrayIcon(this);
+    trayless_ = new TraylessWindow(this, buttonBar_, trayMenu_, *trayIcon_);
+    trayIcon_->setIcon(trayIconPicture());
+    trayIcon_->setMenu(trayMenu_);
+    trayIcon_->onClick = [this] { showFromTray(); };
+    trayIcon_->onNoHostInTime = [this] { trayless_->enter(); };
+    trayIcon_->onHostFound = [this] { trayless_->leave(); };
+    trayIcon_->onMenuOnPrimaryClick = [this] { addShowEntryFirst(); };
+    trayIcon_->onMenuWithoutPlace = [this] {
+        if (!menuWindow_) menuWindow_ = new MenuWindow(trayMenu_);
+        menuWindow_->open();
+    };
+    trayIcon_->setIconVisible(true);
+    trayIcon_->attachWhenHostReady(kTrayHostWait);
+}
+
+void MainWindow::addShowEntryFirst() {
+    if (trayMenu_->findChild<QAction*>("showWindowEntry")) return;
+    // "Main window", for the host whose primary click opens the menu.
+    auto* entry = new QAction(QString::fromUtf8("Κύριο παράθυρο"), trayMenu_);
+    entry->setObjectName("showWindowEntry");
+    entry->setToolTip("Main window");
+    connect(entry, &QAction::triggered, this, util::guarded([this] { showFromTray(); }));
+    trayMenu_->insertAction(trayMenu_->actions().value(0), entry);
 }
 
 void MainWindow::setOtherWindows(views::MessageListWindow& messageList,
@@ -265,7 +300,12 @@ void MainWindow::setAlertColours(const QColor& background, const QColor& text) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!exitChosen_) {
         event->ignore();
-        trayIcon_->hideWindow();
+        // Without a tray a hidden window could not be found again.
+        if (trayless_->active()) {
+            showMinimized();
+        } else {
+            trayIcon_->hideWindow();
+        }
         return;
     }
     event->accept();
