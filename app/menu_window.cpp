@@ -33,7 +33,10 @@ void MenuWindow::fill() {
         if (action->isSeparator() || !action->isVisible()) continue;
         auto* entry = new QPushButton(action->text(), this);
         entry->setFlat(true);
-        entry->setStyleSheet("text-align: left; padding: 3px 12px;");
+        // Flat, as a menu's entries; the one the keys are on shows as a menu's does.
+        entry->setStyleSheet(
+            "QPushButton { text-align: left; padding: 3px 12px; border: none; }"
+            "QPushButton:focus { background: palette(highlight); color: palette(highlighted-text); }");
         connect(entry, &QPushButton::clicked, this, util::guarded([this, action] {
             hide();
             // The handler may open a modal window: run it once this one is gone.

@@ -43,6 +43,8 @@ test_packages=(
   at-spi2-core python3-pyatspi
   # the XFCE bed (StatusNotifierItem and XEmbed tray), the Wayland bed (headless sway), busctl
   xfwm4 xfce4-panel xfconf sway xwayland grim mako-notifier qt6-wayland systemd
+  # keys for a native Wayland client on sway (a virtual keyboard)
+  wtype
   # the GNOME Shell bed, with and without its tray extension (real input and screenshots over Gio)
   gnome-shell gnome-shell-extension-appindicator gjs python3-gi util-linux
 )
