@@ -37,13 +37,12 @@ class GnomeBed(SessionBusMixin, Bed):
                          "NO_AT_BRIDGE": "1"})
         self.start_session_bus()
         self._start_system_bus()
-        extensions = f"['{APPINDICATOR}']" if self.appindicator else "[]"
         for schema, key, value in (("org.gnome.shell", "disable-user-extensions", "false"),
-                                   ("org.gnome.shell", "enabled-extensions", extensions),
                                    # The pointer is pushed through the top-left corner.
                                    ("org.gnome.desktop.interface", "enable-hot-corners", "false")):
             subprocess.run(["gsettings", "set", schema, key, value], env=self.env, check=True,
                            timeout=10)
+        self.set_tray_extension(self.appindicator)
         log_path = os.path.join(self.tmp, "shell.log")
         log = open(log_path, "w")
         # Without logind the shell must not see /run/systemd, or it picks the
@@ -126,6 +125,12 @@ class GnomeBed(SessionBusMixin, Bed):
         super().stop()
 
     # --- the tray host -----------------------------------------------------
+    def set_tray_extension(self, on):
+        """Turns the tray extension on or off, as the Extensions app does."""
+        subprocess.run(["gsettings", "set", "org.gnome.shell", "enabled-extensions",
+                        f"['{APPINDICATOR}']" if on else "[]"], env=self.env, check=True,
+                       timeout=10)
+
     def host_registered(self):
         return (self.busctl("get-property", *WATCHER, "IsStatusNotifierHostRegistered") or "") \
             .strip() == "b true"

@@ -93,6 +93,21 @@ class GnomeNoTrayTest(ProgramCase):
         self.shot("menu-by-mouse.png")
         self.bed.keys(ESCAPE)
 
+        # The tray extension turned on now: the icon comes (the toolkit's
+        # one choice of a tray is made only then), and closing the window
+        # hides it again, as with a tray from the start.
+        self.bed.set_tray_extension(True)
+        try:
+            self.assertTrue(wait_for(self.bed.host_registered, timeout=30), "no tray host came")
+            item = self.bed.item_of(p.pid)
+            self.assertIsNotNone(item, "the icon did not come with the tray host")
+            self.bed._run(["wmctrl", "-i", "-c", hex(wid)])
+            self.assertTrue(wait_for(lambda: wid not in self.bed.client_list(), timeout=10),
+                            f"with a tray, closing left it {self.bed.wm_state(wid)}")
+            self.assertEqual(self.bed.menu_labels(item)[0], "Κύριο παράθυρο")
+        finally:
+            self.bed.set_tray_extension(False)
+
 
 if __name__ == "__main__":
     main()
