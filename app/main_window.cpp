@@ -10,8 +10,7 @@
 #include <chrono>
 
 #include "app/about_page.h"
-#include "app/menu_window.h"
-#include "app/trayless_window.h"
+#include "app/window_reach.h"
 #include "app/app_identity.h"
 #include "app/application.h"
 #include "app/notice_text.h"
@@ -56,7 +55,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     platform::closeOnEscape(this, [this] { return findBar_->closeIfOpen(); });
 
     buildTrayMenu();
-    wireTrayIcon();
+    buildTrayIcon();
 
     if (platform::waylandSession(platform::displayEnvironment())) {
         desktopNotice_ = new platform::DesktopNotice(this);
@@ -69,49 +68,28 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     instanceGuard_->bringForward = platform::bringForwardWindowTitled;
     // Another copy runs: end before the first tick, showing nothing.
     instanceGuard_->endThisCopy = [] { application()->requestEnd(); };
-    // With a tray the running copy stays as it was; without one a start is
-    // the only way the user has left to ask for the window.
-    instanceGuard_->onLaterCopyStarted = [this] {
-        if (trayless_->active()) showFromTray();
-    };
+    instanceGuard_->onLaterCopyStarted = [this] { reach_->laterCopyStarted(); };
 
     application()->runStep([this] { startUp(); });
 }
 
 MainWindow::~MainWindow() {
-    delete menuWindow_;
+    delete reach_;
     delete trayIcon_;
     delete trayMenu_;
 }
 
-void MainWindow::wireTrayIcon() {
+void MainWindow::buildTrayIcon() {
     // At login the panel may come after the program: the icon waits a
     // bounded time for a tray host, polling does not.
     constexpr std::chrono::seconds kTrayHostWait{15};
     trayIcon_ = new platform::TrayIcon(this);
-    trayless_ = new TraylessWindow(this, buttonBar_, trayMenu_, *trayIcon_);
     trayIcon_->setIcon(trayIconPicture());
     trayIcon_->setMenu(trayMenu_);
     trayIcon_->onClick = [this] { showFromTray(); };
-    trayIcon_->onNoHostInTime = [this] { trayless_->enter(); };
-    trayIcon_->onHostFound = [this] { trayless_->leave(); };
-    trayIcon_->onMenuOnPrimaryClick = [this] { addShowEntryFirst(); };
-    trayIcon_->onMenuWithoutPlace = [this] {
-        if (!menuWindow_) menuWindow_ = new MenuWindow(trayMenu_);
-        menuWindow_->open();
-    };
+    reach_ = new WindowReach(this, buttonBar_, trayMenu_, *trayIcon_, [this] { showFromTray(); });
     trayIcon_->setIconVisible(true);
     trayIcon_->attachWhenHostReady(kTrayHostWait);
-}
-
-void MainWindow::addShowEntryFirst() {
-    if (trayMenu_->findChild<QAction*>("showWindowEntry")) return;
-    // "Main window", for the host whose primary click opens the menu.
-    auto* entry = new QAction(QString::fromUtf8("Κύριο παράθυρο"), trayMenu_);
-    entry->setObjectName("showWindowEntry");
-    entry->setToolTip("Main window");
-    connect(entry, &QAction::triggered, this, util::guarded([this] { showFromTray(); }));
-    trayMenu_->insertAction(trayMenu_->actions().value(0), entry);
 }
 
 void MainWindow::setOtherWindows(views::MessageListWindow& messageList,
@@ -300,12 +278,7 @@ void MainWindow::setAlertColours(const QColor& background, const QColor& text) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!exitChosen_) {
         event->ignore();
-        // Without a tray a hidden window could not be found again.
-        if (trayless_->active()) {
-            showMinimized();
-        } else {
-            trayIcon_->hideWindow();
-        }
+        reach_->closeWithoutExit();
         return;
     }
     event->accept();

@@ -31,8 +31,7 @@ namespace app {
 // The main window: hidden behind the tray icon, shown on a click or an
 // alert. It owns the tray icon with its menu and the single-instance guard,
 // shows what the notifier tells it and hands the user's actions on.
-class MenuWindow;
-class TraylessWindow;
+class WindowReach;
 
 class MainWindow : public QWidget, public notify::AlertView {
     Q_OBJECT
@@ -50,7 +49,7 @@ public:
     views::TextView* alertTextBox() const { return alertTextBox_; }
     views::FindBar* findBar() const { return findBar_; }
     QMenu* trayMenu() const { return trayMenu_; }
-    TraylessWindow& trayless() const { return *trayless_; }
+    WindowReach& reach() const { return *reach_; }
     platform::TrayIcon& trayIcon() const { return *trayIcon_; }
     platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
 
@@ -92,8 +91,7 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
-    void wireTrayIcon();
-    void addShowEntryFirst();
+    void buildTrayIcon();
     void setAlertColours(const QColor& background, const QColor& text);
 
     QWidget* buttonBar_;
@@ -102,8 +100,7 @@ private:
     views::FindBar* findBar_;
     QMenu* trayMenu_;
     platform::TrayIcon* trayIcon_;
-    TraylessWindow* trayless_;
-    MenuWindow* menuWindow_ = nullptr;
+    WindowReach* reach_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
     // On a Wayland session an alert also posts a desktop notification.
     platform::DesktopNotice* desktopNotice_ = nullptr;
