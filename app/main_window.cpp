@@ -10,11 +10,11 @@
 #include <chrono>
 
 #include "app/about_page.h"
-#include "app/window_reach.h"
 #include "app/app_identity.h"
 #include "app/application.h"
 #include "app/notice_text.h"
 #include "app/pictures.h"
+#include "app/window_reach.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/session/desktop_notice.h"
 #include "platform/session/display_server.h"

@@ -104,7 +104,8 @@ class GnomeNoTrayTest(ProgramCase):
             self.bed._run(["wmctrl", "-i", "-c", hex(wid)])
             self.assertTrue(wait_for(lambda: wid not in self.bed.client_list(), timeout=10),
                             f"with a tray, closing left it {self.bed.wm_state(wid)}")
-            self.assertEqual(self.bed.menu_labels(item)[0], "Κύριο παράθυρο")
+            self.assertTrue(wait_for(lambda: self.bed.menu_labels(item)[:1] == ["Κύριο παράθυρο"],
+                                     timeout=15), "the tray's menu got no entry for the window")
         finally:
             self.bed.set_tray_extension(False)
 
