@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -78,6 +79,12 @@ TEST(WindowReach, WithNoTrayHostTheWindowShowsMinimisesOnCloseAndOffersTheMenu) 
     });
     QTest::keyClick(&desk.window, Qt::Key_F10);
     EXPECT_FALSE(desk.menu.isVisible());
+    // So does a right click on the button bar.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(200, 10),
+                                 desk.bar->mapToGlobal(QPoint(200, 10)));
+    QCoreApplication::sendEvent(desk.bar, &rightClick);
+    EXPECT_TRUE(desk.menu.isVisible()) << "the bar's context menu is not the tray menu";
+    desk.menu.close();
 
     // A host that comes: the tray's rules again, and a minimised window is a hidden one.
     desk.window.showMinimized();
