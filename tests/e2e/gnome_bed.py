@@ -57,7 +57,8 @@ class GnomeBed(SessionBusMixin, Bed):
             raise RuntimeError("gnome-shell did not start")
 
         def displays():
-            text = open(log_path, errors="replace").read()
+            with open(log_path, errors="replace") as f:
+                text = f.read()
             if "GNOME Shell started at" not in text:
                 return None
             x = re.search(r"Using public X11 display (:\d+)", text)
