@@ -1,4 +1,3 @@
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +21,6 @@
 #include "platform/session/display_server.h"
 #include "platform/session/end_signals.h"
 #include "platform/session/session_bus.h"
-#include "platform/tray/tray_host.h"
 #include "settings/settings_dialog.h"
 #include "util/handler_guard.h"
 #include "views/message_list_window.h"
@@ -61,10 +59,6 @@ int main(int argc, char** argv) {
         application.requestEnd();
         if (settingsDialog && settingsDialog->isVisible()) settingsDialog->saveFieldsAndApply();
     });
-
-    // At login the panel may come after the program: the tray icon waits,
-    // a bounded time, for a tray host to be there.
-    if (!application.endRequested()) platform::waitForTrayHost(std::chrono::seconds(15));
 
     // The three windows, in this order, and the notifier, each kept until
     // the end. Loading the settings hands the notifier its address and period.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
+#include <chrono>
 
 #include "app/about_page.h"
 #include "app/app_identity.h"
@@ -14,6 +15,7 @@
 #include "app/pictures.h"
 #include "app/spoken_alert.h"
 #include "app/spoken_alert_text.h"
+#include "app/window_reach.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/session/desktop_notice.h"
 #include "platform/session/display_server.h"
@@ -54,11 +56,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     platform::closeOnEscape(this, [this] { return findBar_->closeIfOpen(); });
 
     buildTrayMenu();
-    trayIcon_ = new platform::TrayIcon(this);
-    trayIcon_->setIcon(trayIconPicture());
-    trayIcon_->setMenu(trayMenu_);
-    trayIcon_->onClick = [this] { showFromTray(); };
-    trayIcon_->setIconVisible(true);
+    buildTrayIcon();
 
     waylandSession_ = platform::waylandSession(platform::displayEnvironment());
     desktopNotice_ = new platform::DesktopNotice(this);
@@ -71,13 +69,28 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     instanceGuard_->bringForward = platform::bringForwardWindowTitled;
     // Another copy runs: end before the first tick, showing nothing.
     instanceGuard_->endThisCopy = [] { application()->requestEnd(); };
+    instanceGuard_->onLaterCopyStarted = [this] { reach_->laterCopyStarted(); };
 
     application()->runStep([this] { startUp(); });
 }
 
 MainWindow::~MainWindow() {
+    delete reach_;
     delete trayIcon_;
     delete trayMenu_;
+}
+
+void MainWindow::buildTrayIcon() {
+    // At login the panel may come after the program: the icon waits a
+    // bounded time for a tray host, polling does not.
+    constexpr std::chrono::seconds kTrayHostWait{15};
+    trayIcon_ = new platform::TrayIcon(this);
+    trayIcon_->setIcon(trayIconPicture());
+    trayIcon_->setMenu(trayMenu_);
+    trayIcon_->onClick = [this] { showFromTray(); };
+    reach_ = new WindowReach(this, buttonBar_, trayMenu_, *trayIcon_, [this] { showFromTray(); });
+    trayIcon_->setIconVisible(true);
+    trayIcon_->attachWhenHostReady(kTrayHostWait);
 }
 
 void MainWindow::setOtherWindows(views::MessageListWindow& messageList,
@@ -277,7 +290,7 @@ void MainWindow::setAlertColours(const QColor& background, const QColor& text) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!exitChosen_) {
         event->ignore();
-        trayIcon_->hideWindow();
+        reach_->closeWithoutExit();
         return;
     }
     event->accept();

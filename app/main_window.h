@@ -33,6 +33,8 @@ class SpokenAlert;
 // The main window: hidden behind the tray icon, shown on a click or an
 // alert. It owns the tray icon with its menu and the single-instance guard,
 // shows what the notifier tells it and hands the user's actions on.
+class WindowReach;
+
 class MainWindow : public QWidget, public notify::AlertView {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
     views::FindBar* findBar() const { return findBar_; }
     QMenu* trayMenu() const { return trayMenu_; }
     SpokenAlert* spokenAlert() const { return spokenAlert_; }
+    WindowReach& reach() const { return *reach_; }
     platform::TrayIcon& trayIcon() const { return *trayIcon_; }
     platform::SingleInstanceGuard& instanceGuard() const { return *instanceGuard_; }
 
@@ -91,6 +94,7 @@ protected:
 private:
     void buildControls();
     void buildTrayMenu();
+    void buildTrayIcon();
     void setAlertColours(const QColor& background, const QColor& text);
 
     QWidget* buttonBar_;
@@ -100,6 +104,7 @@ private:
     QMenu* trayMenu_;
     platform::TrayIcon* trayIcon_;
     SpokenAlert* spokenAlert_;
+    WindowReach* reach_;
     std::unique_ptr<platform::SingleInstanceGuard> instanceGuard_;
     // An alert also posts a desktop notification: always on a Wayland
     // session, elsewhere where the notification server keeps a history.

@@ -49,6 +49,10 @@ test_packages=(
   kwin-x11 kded5 plasma-workspace plasma-desktop mate-panel mate-notification-daemon
   # the notices read off the bus (dbus-monitor)
   dbus-bin
+  # keys for a native Wayland client on sway (a virtual keyboard)
+  wtype
+  # the GNOME Shell bed, with and without its tray extension (real input and screenshots over Gio)
+  gnome-shell gnome-shell-extension-appindicator gjs python3-gi util-linux
 )
 
 packages=("${run_packages[@]}")

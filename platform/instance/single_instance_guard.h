@@ -1,7 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#ifndef _WIN32
+#include <QFileSystemWatcher>
+#endif
 
 namespace platform {
 
@@ -28,6 +33,10 @@ public:
     std::function<void(const std::string& title)> bringForward;
     // Makes this copy end before it shows anything.
     std::function<void()> endThisCopy;
+    // Raised in the running copy, from its event loop, when a later copy
+    // has started and found it (Linux: the later copy writes to the lock
+    // file the running one holds). Set before the check runs.
+    std::function<void()> onLaterCopyStarted;
 
     // Turning it on runs the check; setting the value it has does nothing.
     void setEnabled(bool enabled);
@@ -47,6 +56,7 @@ private:
     void* mutex_ = nullptr;
 #else
     int lockFd_ = -1;
+    std::unique_ptr<QFileSystemWatcher> laterCopies_;
 #endif
 };
 

@@ -4,9 +4,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QFileSystemWatcher>
+#include <QString>
+
 #include "platform/instance/lock_directory.h"
 #include "platform/instance/lock_name.h"
 #include "util/app_error.h"
+#include "util/handler_guard.h"
 
 namespace platform {
 namespace {
@@ -35,16 +39,29 @@ void SingleInstanceGuard::runCheck() {
             "the cache folder in your home folder can be written");
     }
     bool locked = false;
+    const std::string path = dir + "/" + lockFileName(name);
     {
-        const std::string path = dir + "/" + lockFileName(name);
         // O_CLOEXEC: a program we start (the browser for "About") must not
         // inherit the lock and keep it after we end.
         lockFd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (lockFd_ >= 0) locked = flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
     }
-    if (locked) return;
+    if (locked) {
+        if (onLaterCopyStarted) {
+            laterCopies_ =
+                std::make_unique<QFileSystemWatcher>(QStringList{QString::fromStdString(path)});
+            QObject::connect(laterCopies_.get(), &QFileSystemWatcher::fileChanged,
+                             util::guarded([this] { onLaterCopyStarted(); }));
+        }
+        return;
+    }
 
     anotherCopy_ = true;
+    // Tells the running copy, which watches its lock file; the file's
+    // content means nothing, so it never grows past one byte.
+    if (lockFd_ >= 0 && ftruncate(lockFd_, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = write(lockFd_, "\n", 1);
+    }
     if (onAnotherCopyFound) onAnotherCopyFound();
     if (bringRunningCopyForward && bringForward) bringForward(name);
     if (endThisCopy) endThisCopy();

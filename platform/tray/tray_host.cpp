@@ -1,37 +1,21 @@
 #include "platform/tray/tray_host.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
-#include "util/handler_guard.h"
+#include <algorithm>
 
 namespace platform {
-namespace {
-
-constexpr int kLookEveryMs = 200;
-
-}  // namespace
 
 bool trayHostReady(const TrayHostSighting& sighting) {
     return sighting.statusNotifierHost ||
            (sighting.xTraySelectionOwned && !sighting.statusNotifierWatcher);
 }
 
-bool waitForTrayHost(std::chrono::milliseconds bound) {
-    if (trayHostReady(lookForTrayHost())) return true;
-    bool found = false;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, util::guarded([&] {
-        if (!trayHostReady(lookForTrayHost())) return;
-        found = true;
-        loop.quit();
-    }));
-    look.start(kLookEveryMs);
-    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-    // An end request (QCoreApplication::exit) leaves this loop as well.
-    loop.exec();
-    return found;
+bool itemsListedAsConnectionAtPath(const std::vector<std::string>& items) {
+    return std::any_of(items.begin(), items.end(), [](const std::string& item) {
+        const std::size_t at = item.find("@/");
+        // A unique bus name: a colon, then digits and dots.
+        return item.size() > 1 && item[0] == ':' && at != std::string::npos && at > 1 &&
+               item.find_first_not_of("0123456789.", 1) == at;
+    });
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -29,10 +31,15 @@ TrayHostSighting lookForTrayHost();
 // notifier item and an X tray icon.
 bool statusNotifierHostRegistered();
 
-// At login the panel often comes after the program, and the toolkit's
-// choice is made once for good. Waits, with the event loop running, until a
-// tray host is ready or the bound has passed; an end request that arrives
-// meanwhile ends the wait too. Returns at once where a host is ready.
-bool waitForTrayHost(std::chrono::milliseconds bound);
+// The items the status notifier watcher lists (empty without a watcher).
+std::vector<std::string> registeredStatusNotifierItems();
+
+// True when the watcher lists its items as "<unique bus name>@<object
+// path>" (":1.42@/StatusNotifierItem") rather than "<service>/<path>". That
+// watcher belongs to the host whose primary click opens the item's exported
+// menu and never calls Activate: the form of the list is the one thing
+// that host shows of itself before the user clicks, and its name is not
+// needed to read it.
+bool itemsListedAsConnectionAtPath(const std::vector<std::string>& items);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QStringList>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -62,6 +63,22 @@ TrayHostSighting lookForTrayHost() {
 
 bool statusNotifierHostRegistered() {
     return lookForTrayHost().statusNotifierHost;
+}
+
+std::vector<std::string> registeredStatusNotifierItems() {
+    std::vector<std::string> items;
+    if (!sessionBusNamed()) return items;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return items;
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, "/StatusNotifierWatcher",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QString(kWatcherService) << QString("RegisteredStatusNotifierItems");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, kBusCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return items;
+    const QStringList listed =
+        qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toStringList();
+    for (const QString& item : listed) items.push_back(item.toStdString());
+    return items;
 }
 
 }  // namespace platform

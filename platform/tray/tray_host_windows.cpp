@@ -17,4 +17,8 @@ bool statusNotifierHostRegistered() {
     return false;
 }
 
+std::vector<std::string> registeredStatusNotifierItems() {
+    return {};
+}
+
 }  // namespace platform

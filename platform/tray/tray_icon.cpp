@@ -12,62 +12,138 @@
 #include "util/handler_guard.h"
 
 namespace platform {
+namespace {
+
+// A panel that comes at login is seen within a fraction of a second; one
+// that comes much later (an extension turned on) within a second or so.
+constexpr int kHostLookEveryMs = 250;
+constexpr int kHostLookAfterWaitEveryMs = 1000;
+// The watcher lists a new item a moment after the icon registers.
+constexpr int kMenuStyleLookEveryMs = 250;
+constexpr int kMenuStyleLooks = 40;
+
+// Only X11 (and XWayland) lets a program put a menu where it likes.
+bool toolkitPlacesPopups() {
+    return QGuiApplication::platformName().startsWith("xcb");
+}
+
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
+}  // namespace
 
 TrayIcon::TrayIcon(QWidget* window)
     : QObject(window),
       window_(window),
-      // Asked before the icon exists, as the toolkit asks when it makes it.
-      statusNotifierItem_(statusNotifierHostRegistered()),
-      icon_(new QSystemTrayIcon(this)) {
-    connect(icon_, &QSystemTrayIcon::activated, this,
-            util::guarded([this](QSystemTrayIcon::ActivationReason r) {
-                // Left clicks are ours. A click that follows the last one within
-                // the double-click time (say, right after minimising the window
-                // the last click showed) comes as a double click: it is a click
-                // all the same. A host that draws no menu of its own sends the
-                // context request (right click) or the secondary activation
-                // (middle click) instead: the menu opens at the pointer then.
-                const bool leftClick =
-                    r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick;
-                if (leftClick && onClick) onClick();
-                if (r == QSystemTrayIcon::Context ||
-                    (r == QSystemTrayIcon::MiddleClick && statusNotifierItem_)) {
-                    popUpMenuAtPointer();
-                }
-            }));
+      hostLook_(new QTimer(this)),
+      menuStyleLook_(new QTimer(this)) {
+    connect(hostLook_, &QTimer::timeout, this, util::guarded([this] { lookForHost(); }));
+    menuStyleLook_->setInterval(kMenuStyleLookEveryMs);
+    connect(menuStyleLook_, &QTimer::timeout, this,
+            util::guarded([this] { lookHowTheHostOpensTheMenu(); }));
     window_->installEventFilter(this);
 }
 
 TrayIcon::~TrayIcon() {
-    icon_->hide();
+    if (icon_) icon_->hide();
 }
 
 void TrayIcon::setIcon(const QIcon& icon) {
-    icon_->setIcon(icon);
+    picture_ = icon;
+    if (icon_) icon_->setIcon(icon);
 }
 
 void TrayIcon::setMenu(QMenu* menu) {
-    icon_->setContextMenu(menu);
+    menu_ = menu;
+    if (icon_) icon_->setContextMenu(menu);
 }
 
 void TrayIcon::setToolTip(const QString& text) {
-    icon_->setToolTip(text);
+    toolTip_ = text;
+    if (icon_) icon_->setToolTip(text);
 }
 
 void TrayIcon::setIconVisible(bool visible) {
-    icon_->setVisible(visible);
+    visible_ = visible;
+    if (icon_) icon_->setVisible(visible);
+}
+
+void TrayIcon::attachWhenHostReady(std::chrono::milliseconds bound) {
+    if (icon_) return;
+    lookUntil_ = std::chrono::steady_clock::now() + bound;
+    noHostReported_ = false;
+    if (trayHostReady(lookForTrayHost())) {
+        makeIcon();
+        return;
+    }
+    hostLook_->start(kHostLookEveryMs);
+}
+
+void TrayIcon::lookForHost() {
+    if (trayHostReady(lookForTrayHost())) {
+        hostLook_->stop();
+        makeIcon();
+        if (onHostFound) onHostFound();
+        return;
+    }
+    if (!noHostReported_ && std::chrono::steady_clock::now() >= lookUntil_) {
+        noHostReported_ = true;
+        hostLook_->setInterval(kHostLookAfterWaitEveryMs);
+        if (onNoHostInTime) onNoHostInTime();
+    }
+}
+
+void TrayIcon::makeIcon() {
+    // Asked before the icon exists, as the toolkit asks when it makes it.
+    statusNotifierItem_ = statusNotifierHostRegistered();
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setIcon(picture_);
+    icon_->setToolTip(toolTip_);
+    if (menu_) icon_->setContextMenu(menu_);
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            util::guarded([this](QSystemTrayIcon::ActivationReason r) { onActivated(r); }));
+    icon_->setVisible(visible_);
+    if (statusNotifierItem_) {
+        menuStyleLooksLeft_ = kMenuStyleLooks;
+        menuStyleLook_->start();
+    }
+}
+
+void TrayIcon::onActivated(int reason) {
+    const auto r = static_cast<QSystemTrayIcon::ActivationReason>(reason);
+    // Left clicks are ours. A click that follows the last one within the
+    // double-click time (say, right after minimising the window the last
+    // click showed) comes as a double click: it is a click all the same. A
+    // host that draws no menu of its own sends the context request (right
+    // click) or the secondary activation (middle click) instead: the menu
+    // opens at the pointer then, or where the window system allows.
+    const bool leftClick = r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick;
+    if (leftClick && onClick) onClick();
+    if (r == QSystemTrayIcon::Context ||
+        (r == QSystemTrayIcon::MiddleClick && statusNotifierItem_)) {
+        popUpMenuAtPointer();
+    }
+}
+
+void TrayIcon::lookHowTheHostOpensTheMenu() {
+    // Told by what the watcher shows rather than by the desktop's name:
+    // see itemsListedAsConnectionAtPath.
+    const std::vector<std::string> items = registeredStatusNotifierItems();
+    if (!items.empty() || --menuStyleLooksLeft_ <= 0) menuStyleLook_->stop();
+    if (itemsListedAsConnectionAtPath(items) && onMenuOnPrimaryClick) onMenuOnPrimaryClick();
 }
 
 void TrayIcon::popUpMenuAtPointer() {
-    QMenu* menu = icon_->contextMenu();
-    // The X tray's right click has opened the menu already. Only X11 (and
-    // XWayland) lets a program put a menu where it likes.
-    if (menu == nullptr || menu->isVisible() ||
-        !QGuiApplication::platformName().startsWith("xcb")) {
+    // The X tray's right click has opened the menu already.
+    if (menu_ == nullptr || menu_->isVisible()) return;
+    if (!toolkitPlacesPopups()) {
+        // Elsewhere (Windows) the toolkit opens the menu itself.
+        if (onWayland() && onMenuWithoutPlace) onMenuWithoutPlace();
         return;
     }
-    menu->popup(QCursor::pos());
-    menu->activateWindow();
+    menu_->popup(QCursor::pos());
+    menu_->activateWindow();
 }
 
 void TrayIcon::showWindow() {
@@ -87,9 +163,9 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
         // Hide once the state change has been dealt with; showWindow brings
         // the window back in its normal state.
         QTimer::singleShot(0, this, util::guarded([this] {
-            if (!window_->isMinimized()) return;
+            if (!window_->isMinimized() || !hideOnMinimize) return;
             hideWindow();
-            icon_->setVisible(true);
+            if (icon_) icon_->setVisible(true);
         }));
     }
     return QObject::eventFilter(watched, event);

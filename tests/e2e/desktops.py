@@ -315,6 +315,7 @@ class SwayBed(SessionBusMixin, Bed):
     host) comes when start_bar() is called."""
 
     scale = 1  # the output's scale: 2 for a HiDPI screen
+    xwayland = True  # False: native Wayland clients only, no X at all
     user_prefix = ("setpriv", f"--reuid={UNPRIVILEGED[0]}", f"--regid={UNPRIVILEGED[1]}",
                    "--clear-groups", "--")
 
@@ -331,7 +332,7 @@ class SwayBed(SessionBusMixin, Bed):
         report = os.path.join(self._user_dir("report"), "env")
         config = os.path.join(self.tmp, "sway.conf")
         with open(config, "w") as f:
-            f.write("xwayland enable\n"
+            f.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n"
                     f"output HEADLESS-1 resolution 1280x800 scale {self.scale}\n"
                     f"exec sh -c 'printf \"%s\\n%s\\n%s\\n\" \"$WAYLAND_DISPLAY\" \"$DISPLAY\" "
                     f"\"$SWAYSOCK\" > {report}.tmp && mv {report}.tmp {report}'\n"
@@ -347,7 +348,9 @@ class SwayBed(SessionBusMixin, Bed):
         with open(report) as f:
             wayland, display, sock = f.read().split("\n")[:3]
         self.env.update({"WAYLAND_DISPLAY": wayland, "DISPLAY": display, "SWAYSOCK": sock})
-        self.display = display
+        if not display:
+            del self.env["DISPLAY"]
+        self.display = display or None
         self._spawn([*self.user_prefix, "mako"])
         if not wait_for(lambda: self.busctl("status", "org.freedesktop.Notifications"), timeout=10):
             raise RuntimeError("the notification server did not start")
@@ -386,6 +389,14 @@ class SwayBed(SessionBusMixin, Bed):
                 walk(child, workspace)
         walk(tree, None)
         return found
+
+    def type_keys(self, *keys):
+        """Presses the named keys in turn on the focused window. The seat has
+        a keyboard only while wtype's virtual one lives: it waits a moment
+        first, for the window's client to take the new keyboard."""
+        args = ["-s", "400"] + [a for k in keys for a in ("-k", k)]
+        return subprocess.run([*self.user_prefix, "wtype", *args], env=self.env,
+                              capture_output=True, timeout=10).returncode == 0
 
     def notifications(self):
         r = subprocess.run([*self.user_prefix, "makoctl", "list"], env=self.env,

@@ -26,20 +26,28 @@ class XfceTest(PanelCases, ProgramCase):
         self.assertIsNotNone(self.bed.item_of(p.pid),
                              "the icon never reached the panel over the user's bus")
 
-    def test_with_no_tray_host_in_time_the_icon_is_made_anyway_and_embedded_later(self):
+    def test_with_no_tray_host_start_up_goes_on_and_a_later_panel_takes_the_icon(self):
         exe = self.bed.install_program(BINARY)
         p = self.bed.launch(exe)
         self.running.append(p)
         started = time.monotonic()
-        # The wait is bounded: then the program makes its windows and icon
-        # with no host there (an X tray icon, the toolkit's choice), and loads
-        # its settings, which writes the settings file.
+        # Only the icon waits for a host: the windows are made and the
+        # settings loaded (which writes the settings file) at once.
         ini = os.path.join(os.path.dirname(exe), "settings.ini")
         self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=30), "start-up never went on")
-        self.assertGreater(time.monotonic() - started, 10, "start-up did not wait for a tray host")
+        self.assertLess(time.monotonic() - started, 10, "start-up waited for a tray host")
+        # Once the wait is over with no host, the main window shows, to be
+        # reached without a tray.
+        window = wait_for(self.main_window, timeout=60)
+        self.assertIsNotNone(window, "with no tray host the main window never showed")
+        # A panel that comes later gets the icon as a status notifier item
+        # (the toolkit's choice is made only now), and minimising hides the
+        # window again.
         self.panel = self.bed.start_panel()
-        self.assertIsNotNone(self.bed.tray_icon("veltrask", timeout=10), "the panel did not embed it")
-        self.assertEqual(self.bed.tray_items(), [])
+        self.assertIsNotNone(self.bed.item_of(p.pid), "the later panel got no icon")
+        self.bed._run(["xdotool", "windowminimize", str(window)])
+        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=10),
+                        "minimised with a tray, the window stayed in sight")
         self.assertIsNone(p.poll())
 
     def test_the_icon_stands_out_from_a_dark_and_a_light_panel(self):

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include "platform/instance/lock_directory.h"
 #include "util/app_error.h"
 
@@ -58,6 +61,39 @@ TEST_F(SingleInstance, SecondCopyEndsAndAsksForTheFirstOnesWindow) {
     EXPECT_TRUE(second->guard->anotherCopyRuns());
     EXPECT_EQ(second->ended, 1);
     EXPECT_EQ(second->broughtForward, "Veltrask");
+}
+
+TEST_F(SingleInstance, TheRunningCopyHearsOfEachLaterStartOfItsOwnName) {
+    int argc = 0;
+    QCoreApplication events(argc, nullptr);
+    platform::SingleInstanceGuard running;
+    running.applicationTitle = "Veltrask";
+    int heard = 0;
+    running.onLaterCopyStarted = [&heard] { ++heard; };
+    running.setEnabled(true);
+    const auto heardWithin = [&heard](int atLeast) {
+        QDeadlineTimer deadline(5000);
+        while (heard < atLeast && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return heard >= atLeast;
+    };
+
+    // Another name is another program: nothing is heard.
+    auto other = start("Pager");
+    EXPECT_FALSE(other->guard->anotherCopyRuns());
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(heard, 0);
+
+    auto second = start("Veltrask");
+    ASSERT_TRUE(second->guard->anotherCopyRuns());
+    ASSERT_TRUE(heardWithin(1));
+    second.reset();
+    const int afterSecond = heard;
+    auto third = start("Veltrask");
+    EXPECT_TRUE(heardWithin(afterSecond + 1)) << "a third start went unheard";
+    // The lock file only ever carries the last knock.
+    EXPECT_LE(fs::file_size(fs::path(dir_) / "Veltrask.lock"), 1u);
 }
 
 TEST_F(SingleInstance, TheLockGoesWithItsHolder) {
