@@ -79,10 +79,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(findings, [], r.stdout)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
-    def test_the_program_is_built_hardened(self):
-        elf = subprocess.run(["readelf", "--file-header", "--program-headers", "--dynamic",
-                              "--dyn-syms", "--wide", "/usr/bin/veltrask"],
-                             capture_output=True, text=True, check=True).stdout
+    def test_the_program_and_its_modules_are_built_hardened(self):
         features = {
             "position independent": r"Type:\s+DYN",
             "read-only relocations (relro)": r"\bGNU_RELRO\b",
@@ -90,8 +87,19 @@ class PackageTest(unittest.TestCase):
             "fortified libc functions": r"\b__\w+_chk\b",
             "stack protector": r"\b__stack_chk_fail\b",
         }
+        self.assert_built_with("/usr/bin/veltrask", features)
+        # The modules' code calls too little of the C library to show the
+        # compiler's features for sure; the linker's are theirs as the program's.
+        linked = {k: features[k] for k in ("read-only relocations (relro)", "bound at start (bindnow)")}
+        for name in ("print", "sound", "secrets"):
+            self.assert_built_with(f"/usr/lib/veltrask/libveltrask-{name}.so", linked)
+
+    def assert_built_with(self, path, features):
+        elf = subprocess.run(["readelf", "--file-header", "--program-headers", "--dynamic",
+                              "--dyn-syms", "--wide", path],
+                             capture_output=True, text=True, check=True).stdout
         for feature, pattern in features.items():
-            with self.subTest(feature):
+            with self.subTest(path=path, feature=feature):
                 self.assertRegex(elf, pattern)
 
     def test_man_shows_the_manual_page(self):
