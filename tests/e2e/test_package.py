@@ -91,7 +91,7 @@ class PackageTest(unittest.TestCase):
         # The modules' code calls too little of the C library to show the
         # compiler's features for sure; the linker's are theirs as the program's.
         linked = {k: features[k] for k in ("read-only relocations (relro)", "bound at start (bindnow)")}
-        for name in ("print", "sound", "secrets"):
+        for name in ("print", "sound", "secrets", "network"):
             self.assert_built_with(f"/usr/lib/veltrask/libveltrask-{name}.so", linked)
 
     def assert_built_with(self, path, features):
