@@ -7,8 +7,8 @@ namespace platform {
 
 // One of the program's own modules, libveltrask-NAME.so: a capability whose
 // libraries are large and first needed late (printing, sound, the Secret
-// Service, the network library), opened on first use so the idle program never maps them. The
-// module stays loaded until the program ends.
+// Service, the network library), opened on first use so the idle program
+// never maps them. The module stays loaded until the program ends.
 class ProgramModule {
 public:
     // capability: what the user is told is missing, e.g. "Printing".
