@@ -15,8 +15,8 @@ public:
     ProgramModule(std::string name, std::string capability,
                   std::vector<std::string> folders = programModuleFolders());
 
-    // Beside the executable (the build tree, a copied program), then
-    // ../lib/veltrask from it (an installed program).
+    // Beside the executable (the build tree, a copied program), then the
+    // installed program's library folder (../lib/<multiarch>/veltrask from it).
     static std::vector<std::string> programModuleFolders();
 
     std::string fileName() const { return "libveltrask-" + name_ + ".so"; }

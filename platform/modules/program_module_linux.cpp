@@ -15,7 +15,7 @@ ProgramModule::ProgramModule(std::string name, std::string capability,
 std::vector<std::string> ProgramModule::programModuleFolders() {
     const std::string exe = runningExecutablePath();
     const std::string folder = exe.substr(0, exe.rfind('/'));
-    return {folder, folder + "/../lib/veltrask"};
+    return {folder, folder + "/../" VELTRASK_MODULE_INSTALL_DIR};
 }
 
 void* ProgramModule::address(const char* symbol) {
