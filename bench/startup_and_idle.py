@@ -2,8 +2,10 @@
 while idle in the tray, side by side with a minimal Qt tray program
 (bench/minimal_tray.cpp): medians of several runs taken in turn, on the
 desktop test bed, and the program's figures as multiples of the minimal
-one's. Usage: startup_and_idle.py <program> [runs]; minimal_tray and
-tray_watch (the icon's event-driven timer) are looked for beside <program>."""
+one's. Usage: startup_and_idle.py <program> [runs] [NAME=VALUE...], the
+settings given to both programs' environment (QT_QPA_PLATFORMTHEME=gtk3 for
+the GTK theme a GNOME session gives); minimal_tray and tray_watch (the icon's
+event-driven timer) are looked for beside <program>."""
 import os
 import statistics
 import subprocess
@@ -59,8 +61,8 @@ def settled(pid, timeout=10.0):
         last = current
 
 
-def one_run(bed, watch, exe, name):
-    w = subprocess.Popen([watch, name, exe], env=bed.env, stdin=subprocess.PIPE,
+def one_run(bed, watch, exe, name, env):
+    w = subprocess.Popen([watch, name, exe], env=env, stdin=subprocess.PIPE,
                          stdout=subprocess.PIPE, text=True)
     try:
         pid, seconds = w.stdout.readline().split()
@@ -94,7 +96,7 @@ def report(label, starts, memory, libraries):
     return figures
 
 
-def main(binary, runs):
+def main(binary, runs, settings):
     here = os.path.dirname(os.path.abspath(binary))
     watch = os.path.join(here, "tray_watch")
     minimal = os.path.join(here, "minimal_tray")
@@ -102,10 +104,11 @@ def main(binary, runs):
     try:
         programs = {"veltrask": bed.install_program(binary),
                     "minimal_tray": bed.install_program(minimal, name="minimal_tray")}
+        env = dict(bed.env, **settings)
         results = {name: ([], [], None) for name in programs}
         for _ in range(runs):
             for name, exe in programs.items():
-                start, memory, libraries = one_run(bed, watch, exe, name)
+                start, memory, libraries = one_run(bed, watch, exe, name, env)
                 results[name][0].append(start)
                 results[name][1].append(memory)
                 results[name] = (results[name][0], results[name][1], libraries)
@@ -123,4 +126,5 @@ def main(binary, runs):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 7)
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 7,
+         dict(arg.split("=", 1) for arg in sys.argv[3:]))
