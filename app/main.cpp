@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QPointer>
+#include <QTimer>
 
 #include "app/application.h"
 #include "app/error_text.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
         application.runStep([settingsDialog] { settingsDialog->loadSettings(); });
     }
 
+    // Once the first events are handled, start-up's leftovers go back to the system.
+    QTimer::singleShot(0, &application, [] { platform::returnFreePagesToTheSystem(); });
     // A second copy, or a signal during start-up, ends here.
     if (!application.endRequested()) application.exec();
 

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release -DVELTRASK_TESTS=ON >/dev/null
 nice -n 10 cmake --build --preset release -j2 \
-  --target veltrask alert_bench memory_bench line_walk_bench text_conversion_bench find_bench poll_loop
+  --target veltrask minimal_tray tray_watch alert_bench memory_bench line_walk_bench text_conversion_bench find_bench poll_loop
 bin=build/release/bin
 echo "== start-up and idle memory (desktop test bed)"
 python3 -W ignore bench/startup_and_idle.py $bin/veltrask 7

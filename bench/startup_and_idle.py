@@ -1,8 +1,14 @@
-"""Prints the time from start to the tray icon being embedded and the
-resident memory while idle in the tray: medians of several runs, on the
-desktop test bed. Usage: startup_and_idle.py <program> [runs]"""
+"""Prints the time from start to the tray icon being embedded and the memory
+while idle in the tray, side by side with a minimal Qt tray program
+(bench/minimal_tray.cpp): medians of several runs taken in turn, on the
+desktop test bed, and the program's figures as multiples of the minimal
+one's. Usage: startup_and_idle.py <program> [runs] [NAME=VALUE...], the
+settings given to both programs' environment (QT_QPA_PLATFORMTHEME=gtk3 for
+the GTK theme a GNOME session gives); minimal_tray and tray_watch (the icon's
+event-driven timer) are looked for beside <program>."""
 import os
 import statistics
+import subprocess
 import sys
 import time
 
@@ -32,35 +38,93 @@ def memory_kib(pid):
     return values
 
 
-def main(binary, runs):
+def shared_libraries(pid):
+    """The shared libraries mapped, or None where the maps are closed to us."""
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            return sorted({os.path.basename(line.split()[-1]) for line in f
+                           if ".so" in line.split()[-1]})
+    except (PermissionError, IndexError):
+        return None
+
+
+def settled(pid, timeout=10.0):
+    """Waits until the process's CPU clock moves by under 2 ms in half a second."""
+    clock = ((~pid) << 3) | 2
+    deadline = time.monotonic() + timeout
+    last = time.clock_gettime(clock)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        current = time.clock_gettime(clock)
+        if current - last < 0.002:
+            return
+        last = current
+
+
+def one_run(bed, watch, exe, name, env):
+    w = subprocess.Popen([watch, name, exe], env=env, stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, text=True)
+    try:
+        pid, seconds = w.stdout.readline().split()
+        if seconds == "none":
+            raise RuntimeError(f"no tray icon of {name}")
+        pid = int(pid)
+        try:
+            settled(pid)
+        except OSError:
+            pass  # the CPU clock of another user's process
+        return float(seconds), memory_kib(pid), shared_libraries(pid)
+    finally:
+        w.stdin.close()
+        w.wait(timeout=15)
+
+
+def report(label, starts, memory, libraries):
+    def median(key):
+        if any(key not in m for m in memory):
+            return None
+        return statistics.median(m[key] for m in memory) / 1024
+    figures = {"start": statistics.median(starts), "rss": median("Rss"),
+               "pss": median("Pss"), "anon": median("Anonymous")}
+    def mib(value):
+        return "n/a" if value is None else f"{value:.1f} MiB"
+    libs = "n/a" if libraries is None else str(len(libraries))
+    print(f"{label}: start to icon embedded median {figures['start']:.3f} s "
+          f"(runs: {', '.join(f'{s:.3f}' for s in starts)}); idle resident {mib(figures['rss'])}, "
+          f"proportional {mib(figures['pss'])}, anonymous {mib(figures['anon'])}; "
+          f"shared libraries {libs}")
+    return figures
+
+
+def main(binary, runs, settings):
+    here = os.path.dirname(os.path.abspath(binary))
+    watch = os.path.join(here, "tray_watch")
+    minimal = os.path.join(here, "minimal_tray")
     bed = Bed().start()
     try:
-        exe = bed.install_program(binary)
-        starts, rss = [], []
+        programs = {"veltrask": bed.install_program(binary),
+                    "minimal_tray": bed.install_program(minimal, name="minimal_tray")}
+        env = dict(bed.env, **settings)
+        results = {name: ([], [], None) for name in programs}
         for _ in range(runs):
-            t0 = time.monotonic()
-            p = bed.launch(exe)
-            icon = bed.tray_icon("veltrask", timeout=20)
-            starts.append(time.monotonic() - t0)
-            if icon is None:
-                raise RuntimeError("no icon")
-            time.sleep(2.0)
-            rss.append(memory_kib(p.pid))
-            p.terminate()
-            p.wait(timeout=10)
-            time.sleep(0.3)
-        print(f"start to icon embedded: median {statistics.median(starts):.3f} s "
-              f"(runs: {', '.join(f'{s:.3f}' for s in starts)}; target <= 0.3 s)")
-        def median(key):
-            if any(key not in m for m in rss):
-                return "n/a"
-            return f"{statistics.median(m[key] for m in rss) / 1024:.1f} MiB"
-        print(f"memory idle in the tray: resident {median('Rss')}, proportional "
-              f"{median('Pss')}, of it anonymous {median('Anonymous')} "
-              f"(medians; target <= 30 MB)")
+            for name, exe in programs.items():
+                start, memory, libraries = one_run(bed, watch, exe, name, env)
+                results[name][0].append(start)
+                results[name][1].append(memory)
+                results[name] = (results[name][0], results[name][1], libraries)
+        ours = report("program", *results["veltrask"])
+        base = report("minimal tray program", *results["minimal_tray"])
+        print(f"program / minimal: start {ours['start'] / base['start']:.2f}x (target <= 1.2x), "
+              f"resident {ours['rss'] / base['rss']:.2f}x (target <= 1.25x), "
+              f"anonymous {ours['anon'] / base['anon']:.2f}x")
+        extra = results["veltrask"][2]
+        if extra is not None and results["minimal_tray"][2] is not None:
+            print("libraries the minimal program does without: "
+                  + " ".join(sorted(set(extra) - set(results["minimal_tray"][2]))))
     finally:
         bed.stop()
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 7)
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 7,
+         dict(arg.split("=", 1) for arg in sys.argv[3:]))

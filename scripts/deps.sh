@@ -30,6 +30,8 @@ package_packages=(file gzip)
 test_packages=(
   # the tests, the benchmarks, the sanitizer and fuzz builds
   libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+  # the start-up benchmark's tray icon timer (Xlib)
+  libx11-dev
   # the checks of the Debian package, its desktop entries, its AppStream metadata and its manual page
   desktop-file-utils lintian appstream man-db
   # the GTK theme's dark and high-contrast variants

@@ -1,16 +1,12 @@
 #include "platform/fetch/fetcher.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 
 #include "platform/fetch/http_transfer.h"
-#include "platform/fetch/network_library_memory.h"
-#include "platform/fetch/system_proxy_choice.h"
-#include "platform/fetch/transfer_handles.h"
+#include "platform/fetch/transfer_runner.h"
 #include "util/app_error.h"
 #include "util/handler_guard.h"
 
@@ -19,14 +15,13 @@ namespace platform {
 namespace {
 
 std::atomic<int> threadsAlive{0};
-std::once_flag libraryReady;
 
 }  // namespace
 
 // Shared by the fetcher and its transfer thread. The thread holds it for its whole life,
 // so it outlives the fetcher when the fetcher is destroyed first.
 struct Fetcher::Worker {
-    explicit Worker(Fetcher* fetcher) : owner(fetcher) {}
+    Worker(Fetcher* fetcher, const TransferRunner& transfers) : owner(fetcher), runner(transfers) {}
 
     std::mutex mutex;
     // A transfer was posted, or the fetcher is gone.
@@ -34,11 +29,10 @@ struct Fetcher::Worker {
     std::shared_ptr<HttpTransfer> next;  // posted by fetch(), taken by the thread
     bool transferring = false;      // the thread is inside a transfer
     Fetcher* owner;                 // null once the fetcher is gone
+    const TransferRunner& runner;
 };
 
-Fetcher::Fetcher(QObject* parent) : QObject(parent) {
-    std::call_once(libraryReady, [] { startNetworkLibraryWithWipedMemory(); });
-}
+Fetcher::Fetcher(QObject* parent) : QObject(parent) {}
 
 Fetcher::~Fetcher() {
     if (!worker_) return;
@@ -65,9 +59,12 @@ int Fetcher::transferThreadsAlive() {
 
 void Fetcher::fetch() {
     if (running_) return;  // the tick is lost, not deferred
-    startWorker();
-    auto running = std::make_shared<HttpTransfer>(
-        RequestSettings{address, userAgent, acceptTypes, limits, proxyEnvironmentSnapshot()});
+    const TransferRunner& runner = transferRunner();
+    startWorker(runner);
+    std::shared_ptr<HttpTransfer> running(
+        new HttpTransfer(
+            RequestSettings{address, userAgent, acceptTypes, limits, proxyEnvironmentSnapshot()}),
+        runner.deleteTransfer);
     {
         std::lock_guard lock(worker_->mutex);
         worker_->next = running;
@@ -76,9 +73,9 @@ void Fetcher::fetch() {
     running_ = std::move(running);
 }
 
-void Fetcher::startWorker() {
+void Fetcher::startWorker(const TransferRunner& runner) {
     if (worker_) return;
-    auto worker = std::make_shared<Worker>(this);
+    auto worker = std::make_shared<Worker>(this, runner);
     ++threadsAlive;
     try {
         workerThread_ = std::thread(work, worker);
@@ -91,8 +88,9 @@ void Fetcher::startWorker() {
 
 void Fetcher::work(std::shared_ptr<Worker> worker) {
     {
-        TransferHandles handles;
-        SystemProxyChoice systemProxy(systemProxySources());
+        const TransferRunner& runner = worker->runner;
+        const std::unique_ptr<TransferThreadState, void (*)(TransferThreadState*)> state(
+            runner.newThreadState(), runner.deleteThreadState);
         std::unique_lock lock(worker->mutex);
         for (;;) {
             worker->changed.wait(lock, [&] { return worker->next || !worker->owner; });
@@ -100,7 +98,7 @@ void Fetcher::work(std::shared_ptr<Worker> worker) {
             const std::shared_ptr<HttpTransfer> running = std::move(worker->next);
             worker->transferring = true;
             lock.unlock();
-            running->perform(handles, systemProxy);
+            runner.perform(state.get(), *running);
             lock.lock();
             worker->transferring = false;
             Fetcher* owner = worker->owner;

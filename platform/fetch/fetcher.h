@@ -14,6 +14,7 @@
 namespace platform {
 
 class HttpTransfer;
+struct TransferRunner;
 
 // Fetches one web address as text on a background thread and reports the outcome on the
 // user-interface thread, where this object lives. The thread is started by the first fetch and
@@ -45,7 +46,8 @@ public:
     std::function<void(Fetcher* sender, const FetchFailure& failure)> onFailure;
 
     // Starts fetching the address and returns at once; does nothing while a transfer runs. Throws
-    // util::AppError when the thread is not there yet and cannot be started; the fetcher then
+    // util::AppError when the thread is not there yet and cannot be started, or the network
+    // library cannot be loaded (transferRunner()); the fetcher then
     // stays idle, and the next fetch tries again.
     void fetch();
     bool busy() const { return running_ != nullptr; }
@@ -57,7 +59,7 @@ public:
 
 private:
     struct Worker;
-    void startWorker();
+    void startWorker(const TransferRunner& runner);
     static void work(std::shared_ptr<Worker> worker);
     void complete(const std::shared_ptr<HttpTransfer>& running);
 

@@ -15,6 +15,7 @@
 #include "platform/fetch/response_head.h"
 #include "platform/fetch/tls_end.h"
 #include "platform/fetch/transfer_failure.h"
+#include "platform/fetch/transfer_handles.h"
 #include "util/secret_string.h"
 
 namespace platform {

@@ -11,10 +11,11 @@
 #include "platform/fetch/proxy_choice.h"
 #include "platform/fetch/request_address.h"
 #include "platform/fetch/system_proxy_choice.h"
-#include "platform/fetch/transfer_handles.h"
 #include "util/secret_string.h"
 
 namespace platform {
+
+class TransferHandles;
 
 // What a transfer copies from its component when the fetch starts.
 struct RequestSettings {

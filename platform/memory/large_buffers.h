@@ -7,4 +7,9 @@ namespace platform {
 // reuse: call once, before the first is made.
 void returnLargeBuffersToTheSystem();
 
+// Hands back to the system the heap's pages that are free once start-up is
+// over (what reading the font configuration and building the windows left);
+// call when the program settles in the tray.
+void returnFreePagesToTheSystem();
+
 }  // namespace platform

@@ -12,4 +12,9 @@ void returnLargeBuffersToTheSystem() {
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 }
 
+void returnFreePagesToTheSystem() {
+    // Also the free pages inside the heap, not only those at its top.
+    malloc_trim(0);
+}
+
 }  // namespace platform

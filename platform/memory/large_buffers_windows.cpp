@@ -6,4 +6,7 @@ namespace platform {
 // the system when they are freed: nothing to set.
 void returnLargeBuffersToTheSystem() {}
 
+// The Windows heap decommits free pages itself.
+void returnFreePagesToTheSystem() {}
+
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/password/key_file_key_store.h"
 #include "platform/password/sealing.h"
-#include "platform/password/secret_service_key_store.h"
+#include "platform/password/module_key_store.h"
 
 namespace platform {
 
@@ -10,13 +10,13 @@ namespace platform {
 // directory) at the moment the password is sealed or opened.
 
 std::string sealPassword(std::string_view plain) {
-    SecretServiceKeyStore secretService;
+    ModuleKeyStore secretService;
     KeyFileKeyStore keyFile(KeyFileKeyStore::defaultDirectory());
     return sealPassword(plain, KeyStores{secretService, keyFile});
 }
 
 OpenedPassword openPassword(const std::string& stored) {
-    SecretServiceKeyStore secretService;
+    ModuleKeyStore secretService;
     KeyFileKeyStore keyFile(KeyFileKeyStore::defaultDirectory());
     return openPassword(stored, KeyStores{secretService, keyFile});
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/password/key_store.h"
+#include "platform/password/secrets_module.h"
 
 namespace platform {
 
@@ -16,12 +17,7 @@ namespace platform {
 // for its password, and every call is cancelled after a time limit.
 class SecretServiceKeyStore : public KeyStore {
 public:
-    // The calls run on the user-interface thread, at start and whenever the
-    // settings are saved: the wait stays well below the shortest poll period
-    // (2 s), so ticks and responses are never held up for long.
-    static constexpr std::chrono::milliseconds kDefaultLimit{750};
-
-    explicit SecretServiceKeyStore(std::chrono::milliseconds limit = kDefaultLimit);
+    explicit SecretServiceKeyStore(std::chrono::milliseconds limit = kSecretServiceLimit);
 
     // The schema the key is stored under, with its one attribute "purpose".
     static const SecretSchema* schema();

@@ -6,6 +6,7 @@ at the bottom edge. Helpers here drive the program with xdotool and read it
 back with xwininfo, xprop and screenshots.
 """
 import base64
+import glob
 import json
 import os
 import re
@@ -171,10 +172,14 @@ class Bed:
 
     # --- the program ------------------------------------------------------
     def install_program(self, binary, name="veltrask", folder=None):
-        """Copies the program into a folder of its own; settings.ini lands beside it."""
+        """Copies the program into a folder of its own, with the modules it
+        opens on first use (libveltrask-*.so beside it); settings.ini lands
+        beside it."""
         folder = folder or tempfile.mkdtemp(prefix="app-", dir=self.tmp)
         target = os.path.join(folder, name)
         shutil.copy2(binary, target)
+        for module in glob.glob(os.path.join(os.path.dirname(binary), "libveltrask-*.so")):
+            shutil.copy2(module, folder)
         return target
 
     def launch(self, program, extra_env=None, prefix=()):

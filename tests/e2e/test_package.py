@@ -21,6 +21,7 @@ UNPRIVILEGED = (65534, 65534)
 AS_USER = ("setpriv", f"--reuid={UNPRIVILEGED[0]}", f"--regid={UNPRIVILEGED[1]}", "--clear-groups", "--")
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 METAINFO = "/usr/share/metainfo/example.morvane.veltrask.metainfo.xml"
+MODULES = "/usr/lib/x86_64-linux-gnu/veltrask"
 # One lintian finding: its severity letter and its tag.
 LINTIAN_TAG = re.compile(r"^([EWIPXCNO]): veltrask(?: \w+)?: (\S+)", re.M)
 
@@ -79,10 +80,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(findings, [], r.stdout)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
-    def test_the_program_is_built_hardened(self):
-        elf = subprocess.run(["readelf", "--file-header", "--program-headers", "--dynamic",
-                              "--dyn-syms", "--wide", "/usr/bin/veltrask"],
-                             capture_output=True, text=True, check=True).stdout
+    def test_the_program_and_its_modules_are_built_hardened(self):
         features = {
             "position independent": r"Type:\s+DYN",
             "read-only relocations (relro)": r"\bGNU_RELRO\b",
@@ -90,8 +88,19 @@ class PackageTest(unittest.TestCase):
             "fortified libc functions": r"\b__\w+_chk\b",
             "stack protector": r"\b__stack_chk_fail\b",
         }
+        self.assert_built_with("/usr/bin/veltrask", features)
+        # The modules' code calls too little of the C library to show the
+        # compiler's features for sure; the linker's are theirs as the program's.
+        linked = {k: features[k] for k in ("read-only relocations (relro)", "bound at start (bindnow)")}
+        for name in ("print", "sound", "secrets", "network"):
+            self.assert_built_with(f"{MODULES}/libveltrask-{name}.so", linked)
+
+    def assert_built_with(self, path, features):
+        elf = subprocess.run(["readelf", "--file-header", "--program-headers", "--dynamic",
+                              "--dyn-syms", "--wide", path],
+                             capture_output=True, text=True, check=True).stdout
         for feature, pattern in features.items():
-            with self.subTest(feature):
+            with self.subTest(path=path, feature=feature):
                 self.assertRegex(elf, pattern)
 
     def test_man_shows_the_manual_page(self):
@@ -153,6 +162,28 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(len(opened), 1, opened)
         self.assertIsNone(page_problems(opened[0], "/usr/share/veltrask/about.html"))
         self.assertIsNone(p.poll())
+
+    def test_the_installed_program_opens_a_module_from_its_library_folder_at_first_use(self):
+        bed = Bed().start()
+        self.beds.append(bed)
+        folder = os.path.join(bed.env["XDG_CONFIG_HOME"], "veltrask")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "settings.ini"), "w", newline="") as f:
+            f.write("[General]\r\ndataurl=http://127.0.0.1:9/none\r\nrefresh=2\r\n")
+        p = bed.launch("/usr/bin/veltrask")
+        self.running.append(p)
+        self.assertIsNotNone(bed.tray_icon("veltrask", timeout=20), "no tray icon")
+
+        def modules():
+            with open(f"/proc/{p.pid}/maps") as f:
+                return {os.path.basename(line.split()[-1]) for line in f
+                        if line.split()[-1].startswith(MODULES + "/")}
+        # The first poll needs the network module; nothing has needed the others.
+        self.assertTrue(wait_for(lambda: "libveltrask-network.so" in modules(), timeout=20),
+                        modules())
+        self.assertEqual(modules(), {"libveltrask-network.so"})
+        p.terminate()
+        self.assertEqual(p.wait(timeout=10), 0)
 
     def test_a_status_notifier_host_gets_the_icons_name(self):
         bed = XfceBed().start()

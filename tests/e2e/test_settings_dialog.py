@@ -256,7 +256,9 @@ class SettingsDialogTest(ProgramCase):
         self.assertIsNone(p.poll(), "the program ended")
         with open(ini, "rb") as f:
             self.assertEqual(f.read(), before)
-        self.assertEqual(sorted(os.listdir(os.path.dirname(exe))), ["settings.ini", "veltrask"])
+        # Nothing left beside the program but its settings (and the modules it came with).
+        left = [n for n in os.listdir(os.path.dirname(exe)) if not n.startswith("libveltrask-")]
+        self.assertEqual(sorted(left), ["settings.ini", "veltrask"])
         self.dismiss_error_box(box)
 
         # The poller keeps the old address and period.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/password/key_file_key_store.h"
+#include "platform/password/module_key_store.h"
 #include "platform/password/sealing.h"
 #include "platform/password/secret_service_key_store.h"
 #include "platform/password/tests/test_environment.h"
@@ -70,7 +71,7 @@ TEST(SilentSessionBus, TheProgramsOwnLimitEndsTheWaitWithinAPollPeriod) {
     ScopedEnv busAddress("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket.string());
 
     const auto started = std::chrono::steady_clock::now();
-    const KeyLookup lookup = SecretServiceKeyStore().find();
+    const KeyLookup lookup = ModuleKeyStore().find();
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(lookup.reason, "the Secret Service did not answer in time");
     EXPECT_LT(waited, std::chrono::seconds(2));
