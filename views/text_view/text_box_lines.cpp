@@ -114,7 +114,11 @@ void insertBoxTextAtTop(TextView* box, const std::string& text) {
 void putLastLinesOnTop(TextView* from, const std::vector<LinesFromEnd>& runs, TextView* to) {
     // From this size on a run goes in on its own, sharing the list's bytes.
     constexpr std::size_t kSharedFrom = 64 * 1024;
+    // Blocks put on top earlier that share a text the list no longer holds
+    // keep their own bytes from now on, not that whole text.
+    to->copyOutPartsSharingOtherTexts(from->parts());
     from->settleWidth();
+    to->settleWidth();
     const int width = from->textWidth();
     // Small runs next to each other, newest first as they will stand, are
     // copied into one text: one insertion however many blocks came in.

@@ -61,6 +61,8 @@ struct LinesFromEnd {
 // shows as a line of its own (see TextView::insertAtTop). The cost follows
 // the number of lines and runs, not their bytes: a large run shares the
 // bytes `from` holds, and small runs that come together go in as one text.
+// Runs put in earlier that share a text `from` no longer holds are copied
+// out first, so each replaced text is freed and each block copied once.
 void putLastLinesOnTop(TextView* from, const std::vector<LinesFromEnd>& runs, TextView* to);
 
 }  // namespace views

@@ -101,6 +101,15 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
     }
 }
 
+void TextView::copyOutPartsSharingOtherTexts(const std::vector<LineText>& kept) {
+    for (Part& part : parts_) {
+        if (!part.text.sharesALargerText()) continue;
+        const auto sameText = [&](const LineText& k) { return part.text.sharesBytesWith(k); };
+        // The lines stay as they are, and so does the part's number.
+        if (std::none_of(kept.begin(), kept.end(), sameText)) part.text = part.text.ownCopy();
+    }
+}
+
 std::vector<LineText> TextView::parts() const {
     std::vector<LineText> texts;
     texts.reserve(parts_.size());
@@ -242,19 +251,15 @@ std::shared_ptr<const LineRows> TextView::rowsOf(int index, int wanted) {
         // A line still being laid out keeps its text converted: it is in
         // view. A line laid out whole at once needs it no more.
         const bool kept = shownLines_.count(key) > 0;
-        const int sourceWidth = at.part ? at.part->sourceWidth : 0;
-        if (sourceWidth > 0 && sourceWidth != textWidth()) {
-            *rows = layOutRowsOf(convertedLine(index, kWholeLine).text, sourceWidth, rowGeometry());
-        } else {
-            // Converted a stretch ahead of where laying out goes on, and
-            // further where the rows found need more.
-            qsizetype through = rows->resumeAt + kConvertedAhead;
-            while (true) {
-                const ConvertedLine& line = convertedLine(index, through);
-                extendRows(*rows, line.text, rowGeometry(), wanted, line.whole);
-                if (rows->complete || rows->count() >= wanted) break;
-                through = 2 * line.text.size();
-            }
+        const int sourceWidth = at.part && at.part->sourceWidth > 0 ? at.part->sourceWidth : textWidth();
+        // Converted a stretch ahead of where laying out goes on, and
+        // further where the rows found need more.
+        qsizetype through = rows->resumeAt + kConvertedAhead;
+        while (true) {
+            const ConvertedLine& line = convertedLine(index, through);
+            extendRowsOf(*rows, line.text, sourceWidth, rowGeometry(), wanted, line.whole);
+            if (rows->complete || rows->count() >= wanted) break;
+            through = 2 * line.text.size();
         }
         if (rows->complete && !kept) shownLines_.erase(key);
         if (fresh) ++linesLaidOut_;

@@ -47,6 +47,11 @@ public:
     // line, broken again only where a row is wider than this box.
     void insertAtTop(LineText text, int sourceWidth = 0);
 
+    // Parts that share the bytes of a larger text, other than one of
+    // `kept`, take a copy of their own bytes: a text replaced elsewhere is
+    // not kept alive by the part of it shown here.
+    void copyOutPartsSharingOtherTexts(const std::vector<LineText>& kept);
+
     // Counts the texts given to the view: a text prepared in the background
     // is put in only if no later one was given meanwhile.
     std::uint64_t newTextGeneration() { return ++textGeneration_; }

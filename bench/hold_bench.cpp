@@ -1,0 +1,103 @@
+// The longest the user-interface thread is held at a time, printed beside
+// its goal of 50 ms (a tray click answered within 100 ms throughout):
+//   hold_bench first  the first alert after start, and a later one, for each
+//                     shape of newest block at 16 MiB and 64 MiB
+//   hold_bench print  a press of the print button with a 16 MiB block shown,
+//                     drawn into a PDF file
+// CPU time of the user-interface thread, not wall time: the machines that
+// run this are shared.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "bench/bench_fixture.h"
+#include "platform/memory/large_buffers.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_source.h"
+#include "platform/print/qt_print_surface.h"
+#include "views/printing.h"
+
+namespace {
+
+const char* const kShapeNames[] = {"small blocks", "one block of 80-byte lines", "one line",
+                                   "one block of 4-byte lines"};
+
+void firstAlerts() {
+    for (const std::size_t mib : {16, 64}) {
+        for (int shape = 0; shape < 4; ++shape) {
+            bench::Windows w;
+            bench::Windows::settle();
+            bench::LongestHold first;
+            w.respond(bench::shapedHistory(mib << 20, shape), &first);
+            w.respond(bench::messageHistory(4 << 10, 1));
+            bench::LongestHold later;
+            w.respond(bench::shapedHistory(mib << 20, shape), &later);
+            std::printf("%3zu MiB, %-27s longest UI hold: first alert %7.1f ms, a later one %7.1f ms; "
+                        "goal: at most 50 ms\n",
+                        mib, kShapeNames[shape], first.seconds * 1e3, later.seconds * 1e3);
+            std::fflush(stdout);
+        }
+    }
+}
+
+// Every job goes to one PDF file.
+class PdfPrinters : public platform::PrinterSource {
+public:
+    explicit PdfPrinters(QString path) : path_(std::move(path)) {}
+    std::optional<std::string> defaultPrinter() override { return "PDF"; }
+    std::unique_ptr<platform::PrintSurface> openSurface(const std::string&) override {
+        return platform::QtPrintSurface::toPdfFile(path_);
+    }
+
+private:
+    QString path_;
+};
+
+void print(const std::string& dir) {
+    bench::Windows w;
+    w.respond(bench::shapedHistory(16 << 20, 1));
+    platform::Printer printer(std::make_unique<PdfPrinters>(QString::fromStdString(dir + "/job.pdf")));
+    // A timer of no interval fires at every turn of the event loop: the
+    // longest time between two of its turns is the longest hold.
+    bench::LongestHold hold;
+    double last = bench::LongestHold::threadCpuSecondsNow();
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const double now = bench::LongestHold::threadCpuSecondsNow();
+        hold.seconds = std::max(hold.seconds, now - last);
+        last = now;
+    });
+    turns.start();
+    const double start = bench::LongestHold::threadCpuSecondsNow();
+    hold.time([&] { views::printTextBoxLines(w.main.alertTextBox(), printer); });
+    const double whole = bench::LongestHold::threadCpuSecondsNow() - start;
+    turns.stop();
+    const double mib = static_cast<double>(std::filesystem::file_size(dir + "/job.pdf")) / (1 << 20);
+    std::printf("print of a 16 MiB block: job %.1f s of UI CPU, PDF %.1f MiB; longest UI hold between "
+                "turns of the event loop %.1f ms; goal: at most 50 ms\n",
+                whole, mib, hold.seconds * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::returnLargeBuffersToTheSystem();  // as the program does
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char dir[] = "/tmp/veltrask-bench-XXXXXX";
+    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
+    const std::string mode = argc > 1 ? argv[1] : "first";
+    {
+        app::Application application(argc, argv);
+        if (mode == "first") firstAlerts();
+        else if (mode == "print") print(dir);
+        else std::fprintf(stderr, "usage: hold_bench first|print\n");
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}
