@@ -75,7 +75,8 @@ void print(const std::string& dir) {
     });
     turns.start();
     const double start = bench::LongestHold::threadCpuSecondsNow();
-    hold.time([&] { views::printTextBoxLines(w.main.alertTextBox(), printer); });
+    views::printTextBoxLines(w.main.alertTextBox(), printer);
+    hold.seconds = std::max(hold.seconds, bench::LongestHold::threadCpuSecondsNow() - last);
     const double whole = bench::LongestHold::threadCpuSecondsNow() - start;
     turns.stop();
     const double mib = static_cast<double>(std::filesystem::file_size(dir + "/job.pdf")) / (1 << 20);

@@ -117,6 +117,13 @@ std::vector<LineText> TextView::parts() const {
     return texts;
 }
 
+std::vector<TextView::ShownPart> TextView::shownParts() const {
+    std::vector<ShownPart> shown;
+    shown.reserve(parts_.size());
+    for (const Part& part : parts_) shown.push_back(ShownPart{part.text, part.sourceWidth});
+    return shown;
+}
+
 void TextView::setMarked(std::shared_ptr<const std::vector<LineSpan>> spans) {
     marked_ = spans ? std::move(spans) : std::make_shared<const std::vector<LineSpan>>();
     viewport()->update();

@@ -63,6 +63,17 @@ public:
     // The parts the text is held in, last first, until `visit` returns
     // false: each holds whole lines, broken by LF.
     void visitPartsFromEnd(const std::function<bool(std::string_view part)>& visit) const;
+    // A part with the width of the box whose rows its lines show as (0: this
+    // box's own width).
+    struct ShownPart {
+        LineText text;
+        int sourceWidth = 0;
+    };
+    // The parts as they stand, sharing their bytes with the view.
+    std::vector<ShownPart> shownParts() const;
+    // How the box measures its lines at present.
+    RowGeometry rowGeometry() const;
+
     // The `count` lines of the text before its last `skipped` ones.
     LineText lastLines(int count, int skipped = 0) const;
 
@@ -187,7 +198,6 @@ private:
     PartAt partOf(int index) const;
     std::uint64_t newPartId() { return ++partsMade_; }
     void textChanged();
-    RowGeometry rowGeometry() const;
     // The rows of line `index`: at least `wanted` of them, or all it has.
     std::shared_ptr<const LineRows> rowsOf(int index, int wanted = std::numeric_limits<int>::max());
     // Line `index` as lineText gives it, kept while the line is in view.
