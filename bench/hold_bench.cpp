@@ -1,7 +1,8 @@
 // The longest the user-interface thread is held at a time, printed beside
 // its goal of 50 ms (a tray click answered within 100 ms throughout):
-//   hold_bench first  the first alert after start, and a later one, for each
-//                     shape of newest block at 16 MiB and 64 MiB
+//   hold_bench first  the first alert after start, a later one, and one after
+//                     the list was made wider, for each shape of newest
+//                     block at 16 MiB and 64 MiB
 //   hold_bench print  a press of the print button with a 16 MiB block shown,
 //                     drawn into a PDF file
 // CPU time of the user-interface thread, not wall time: the machines that
@@ -37,9 +38,16 @@ void firstAlerts() {
             w.respond(bench::messageHistory(4 << 10, 1));
             bench::LongestHold later;
             w.respond(bench::shapedHistory(mib << 20, shape), &later);
-            std::printf("%3zu MiB, %-27s longest UI hold: first alert %7.1f ms, a later one %7.1f ms; "
-                        "goal: at most 50 ms\n",
-                        mib, kShapeNames[shape], first.seconds * 1e3, later.seconds * 1e3);
+            // The user made the list wider: its rows reach the main window
+            // broken again at the main window's width.
+            w.list.resize(640, 400);
+            w.respond(bench::messageHistory(4 << 10, 2));
+            bench::LongestHold wider;
+            w.respond(bench::shapedHistory(mib << 20, shape), &wider);
+            std::printf("%3zu MiB, %-27s longest UI hold: first alert %6.1f ms, a later one %6.1f ms, "
+                        "with the list wider %6.1f ms; goal: at most 50 ms\n",
+                        mib, kShapeNames[shape], first.seconds * 1e3, later.seconds * 1e3,
+                        wider.seconds * 1e3);
             std::fflush(stdout);
         }
     }
