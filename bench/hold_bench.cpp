@@ -1,8 +1,9 @@
 // The longest the user-interface thread is held at a time, printed beside
 // its goal of 50 ms (a tray click answered within 100 ms throughout):
-//   hold_bench first  the first alert after start, a later one, and one after
-//                     the list was made wider, for each shape of newest
-//                     block at 16 MiB and 64 MiB
+//   hold_bench first  the first alert after start, the small one after it
+//                     (which copies the block out), a later one, and one
+//                     after the list was made wider, for each shape of
+//                     newest block at 16 MiB and 64 MiB
 //   hold_bench print  a press of the print button with a 16 MiB block shown,
 //                     drawn into a PDF file
 // CPU time of the user-interface thread, not wall time: the machines that
@@ -35,19 +36,25 @@ void firstAlerts() {
             bench::Windows::settle();
             bench::LongestHold first;
             w.respond(bench::shapedHistory(mib << 20, shape), &first);
-            w.respond(bench::messageHistory(4 << 10, 1));
+            // This one replaces the text the block on top shares: the block is copied out.
+            bench::LongestHold next;
+            w.respond(bench::messageHistory(4 << 10, 1), &next);
             bench::LongestHold later;
             w.respond(bench::shapedHistory(mib << 20, shape), &later);
             // The user made the list wider: its rows reach the main window
             // broken again at the main window's width.
+            w.list.show();
             w.list.resize(640, 400);
+            bench::Windows::settle();
+            w.list.hide();
             w.respond(bench::messageHistory(4 << 10, 2));
             bench::LongestHold wider;
             w.respond(bench::shapedHistory(mib << 20, shape), &wider);
-            std::printf("%3zu MiB, %-27s longest UI hold: first alert %6.1f ms, a later one %6.1f ms, "
-                        "with the list wider %6.1f ms; goal: at most 50 ms\n",
-                        mib, kShapeNames[shape], first.seconds * 1e3, later.seconds * 1e3,
-                        wider.seconds * 1e3);
+            std::printf("%3zu MiB, %-27s longest UI hold: first alert %6.1f ms, the small one after "
+                        "it %6.1f ms, a later one %6.1f ms, with the list wider %6.1f ms; goal: at "
+                        "most 50 ms\n",
+                        mib, kShapeNames[shape], first.seconds * 1e3, next.seconds * 1e3,
+                        later.seconds * 1e3, wider.seconds * 1e3);
             std::fflush(stdout);
         }
     }

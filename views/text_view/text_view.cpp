@@ -101,12 +101,25 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
     }
 }
 
-void TextView::copyOutPartsSharingOtherTexts(const std::vector<LineText>& kept) {
+std::vector<TextView::PartToCopy> TextView::takePartsToCopyOut(const std::vector<LineText>& kept) {
+    std::vector<PartToCopy> toCopy;
     for (Part& part : parts_) {
-        if (!part.text.sharesALargerText()) continue;
+        if (part.copyingOut || !part.text.sharesALargerText()) continue;
         const auto sameText = [&](const LineText& k) { return part.text.sharesBytesWith(k); };
-        // The lines stay as they are, and so does the part's number.
-        if (std::none_of(kept.begin(), kept.end(), sameText)) part.text = part.text.ownCopy();
+        if (std::any_of(kept.begin(), kept.end(), sameText)) continue;
+        part.copyingOut = true;
+        toCopy.push_back(PartToCopy{part.id, part.text});
+    }
+    return toCopy;
+}
+
+void TextView::takeOwnCopy(std::uint64_t id, LineText copy) {
+    for (Part& part : parts_) {
+        if (part.id != id) continue;
+        // The part's number stays: its lines are the same.
+        part.text = std::move(copy);
+        part.copyingOut = false;
+        return;
     }
 }
 

@@ -47,10 +47,19 @@ public:
     // line, broken again only where a row is wider than this box.
     void insertAtTop(LineText text, int sourceWidth = 0);
 
-    // Parts that share the bytes of a larger text, other than one of
-    // `kept`, take a copy of their own bytes: a text replaced elsewhere is
-    // not kept alive by the part of it shown here.
-    void copyOutPartsSharingOtherTexts(const std::vector<LineText>& kept);
+    // A part that shares the bytes of a larger text, to be given a copy of
+    // its own (see takeOwnCopy).
+    struct PartToCopy {
+        std::uint64_t id = 0;
+        LineText text;
+    };
+    // The parts that share the bytes of a larger text other than one of
+    // `kept` and are not being copied yet; from now on they are. A text
+    // replaced elsewhere should not stay alive for the part of it shown here.
+    std::vector<PartToCopy> takePartsToCopyOut(const std::vector<LineText>& kept);
+    // Part `id`, if it is still there, holds its lines in `copy` from now
+    // on: the same lines, so nothing is laid out again.
+    void takeOwnCopy(std::uint64_t id, LineText copy);
 
     // Counts the texts given to the view: a text prepared in the background
     // is put in only if no later one was given meanwhile.
@@ -188,6 +197,7 @@ private:
         LineText text;
         int sourceWidth = 0;
         std::uint64_t id = 0;
+        bool copyingOut = false;  // a copy of its own bytes is being made
     };
     // A line of the text: its part and its line in that part.
     struct PartAt {

@@ -175,33 +175,38 @@ TEST(PutLastLinesOnTop, TakesARunAcrossTheListsParts) {
 
 // A large block on top shares the list's bytes while the list holds them.
 // Once the list's text is replaced the block keeps a copy of its own bytes,
-// not the whole replaced text, and that copy is made once.
+// not the whole replaced text (a block of megabytes gets it from a worker),
+// and that copy is made once.
 TEST(PutLastLinesOnTop, ABlockKeepsOnlyItsOwnBytesOnceTheListsTextIsReplaced) {
-    views::TextView list;
-    list.resize(400, 171);
-    const std::string older(150 * 1024, 'o');
-    const std::string big(200 * 1024, 'w');
-    views::setBoxText(&list, older + "\r\n_____\r\n" + big + "\r\n");
-    const views::LineText firstText = list.parts().front();
-    Box alert;
-    views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
-    ASSERT_EQ(alert.edit.parts().size(), 1u);
-    EXPECT_TRUE(alert.edit.parts().front().sharesBytesWith(firstText)) << "copied while the list holds it";
+    for (const std::size_t size : {200 * 1024, 3 * 1024 * 1024}) {
+        SCOPED_TRACE(size);
+        views::TextView list;
+        list.resize(400, 171);
+        const std::string older(size * 3 / 4, 'o');
+        const std::string big(size, 'w');
+        views::setBoxText(&list, older + "\r\n_____\r\n" + big + "\r\n");
+        const views::LineText firstText = list.parts().front();
+        Box alert;
+        views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
+        ASSERT_EQ(alert.edit.parts().size(), 1u);
+        EXPECT_TRUE(alert.edit.parts().front().sharesBytesWith(firstText)) << "copied while the list holds it";
 
-    views::setBoxText(&list, older + "\r\n_____\r\nsmall\r\n");
-    views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
-    const std::vector<views::LineText> parts = alert.edit.parts();
-    ASSERT_EQ(parts.size(), 2u);
-    EXPECT_FALSE(parts.back().sharesBytesWith(firstText));
-    EXPECT_FALSE(parts.back().sharesALargerText());
-    EXPECT_EQ(parts.back().bytes(), big + "\n");
-    EXPECT_EQ(alert.edit.lineBytes(0), "small");
-    EXPECT_EQ(alert.edit.lineBytes(1), big);
+        views::setBoxText(&list, older + "\r\n_____\r\nsmall\r\n");
+        views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alert.edit.parts().back().sharesALargerText(); }, 20000));
+        const std::vector<views::LineText> parts = alert.edit.parts();
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_FALSE(parts.back().sharesBytesWith(firstText));
+        EXPECT_EQ(parts.back().bytes(), big + "\n");
+        EXPECT_EQ(alert.edit.lineBytes(0), "small");
+        EXPECT_EQ(alert.edit.lineBytes(1), big);
 
-    // Its copy is its own from now on: a later alert copies it no more.
-    views::setBoxText(&list, "_____\r\nlatest\r\n");
-    views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
-    EXPECT_TRUE(alert.edit.parts().back().sharesBytesWith(parts.back()));
+        // Its copy is its own from now on: a later alert copies it no more.
+        views::setBoxText(&list, "_____\r\nlatest\r\n");
+        views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(alert.edit.parts().back().sharesBytesWith(parts.back()));
+    }
 }
 
 TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
