@@ -4,6 +4,7 @@
 //                     (which copies the block out), a later one, and one
 //                     after the list was made wider, for each shape of
 //                     newest block at 16 MiB and 64 MiB
+//   hold_bench list   opening the message list after an alert of each shape
 //   hold_bench print  a press of the print button with a 16 MiB block shown,
 //                     drawn into a PDF file
 // CPU time of the user-interface thread, not wall time: the machines that
@@ -23,6 +24,7 @@
 #include "platform/print/printer_source.h"
 #include "platform/print/qt_print_surface.h"
 #include "views/printing.h"
+#include "views/text_view/scroll_to_end.h"
 
 namespace {
 
@@ -55,6 +57,23 @@ void firstAlerts() {
                         "most 50 ms\n",
                         mib, kShapeNames[shape], first.seconds * 1e3, next.seconds * 1e3,
                         later.seconds * 1e3, wider.seconds * 1e3);
+            std::fflush(stdout);
+        }
+    }
+}
+
+// "Messages list" after an alert of each shape: scrolled to its end, then shown.
+void openingTheList() {
+    for (const std::size_t mib : {16, 64}) {
+        for (int shape = 0; shape < 4; ++shape) {
+            bench::Windows w;
+            w.respond(bench::shapedHistory(mib << 20, shape));
+            bench::LongestHold hold;
+            hold.time([&] { views::scrollToEnd(w.list.messagesBox()); });
+            hold.time([&] { w.list.show(); });
+            bench::Windows::settle(&hold);
+            std::printf("%3zu MiB, %-27s longest UI hold opening the list: %6.1f ms; goal: at most 50 ms\n",
+                        mib, kShapeNames[shape], hold.seconds * 1e3);
             std::fflush(stdout);
         }
     }
@@ -112,7 +131,8 @@ int main(int argc, char** argv) {
         app::Application application(argc, argv);
         if (mode == "first") firstAlerts();
         else if (mode == "print") print(dir);
-        else std::fprintf(stderr, "usage: hold_bench first|print\n");
+        else if (mode == "list") openingTheList();
+        else std::fprintf(stderr, "usage: hold_bench first|list|print\n");
     }
     std::filesystem::remove_all(dir);
     return 0;
