@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,22 @@ TEST(PutLastLinesOnTop, ABlockKeepsOnlyItsOwnBytesOnceTheListsTextIsReplaced) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(alert.edit.parts().back().sharesBytesWith(parts.back()));
     }
+}
+
+// The main window is hidden until the first alert shows it: its box takes
+// its width before the block is laid out, so the block is not laid out at
+// a width it never shows.
+TEST(PutLastLinesOnTop, AHiddenWindowsBoxTakesItsWidthFirst) {
+    QWidget window;
+    auto* alert = new views::TextView(&window);
+    alert->setGeometry(0, 29, 400, 171);
+    Box list(400);
+    views::setBoxText(&list.edit, "_____\r\n" + std::string(1 << 20, 'w') + "\r\n");
+    views::putLastLinesOnTop(&list.edit, {{1, 0}}, alert);
+    alert->scrollToTop();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(alert->textWidth(), list.edit.textWidth());
+    EXPECT_EQ(alert->lineBytes(0).size(), std::size_t{1} << 20);
 }
 
 TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
