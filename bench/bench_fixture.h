@@ -58,6 +58,18 @@ inline std::string shapedHistory(std::size_t bytes, int shape) {
     }
 }
 
+// CPU seconds of the calling thread, and of the whole process.
+inline double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+inline double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The longest the user-interface thread was held at a time, in CPU
 // seconds: each call a step makes, as long as it runs without handing
 // control back to the event loop.
@@ -65,14 +77,9 @@ struct LongestHold {
     double seconds = 0;
     template <typename Step>
     void time(Step step) {
-        const double start = threadCpuSecondsNow();
+        const double start = threadCpuSeconds();
         step();
-        seconds = std::max(seconds, threadCpuSecondsNow() - start);
-    }
-    static double threadCpuSecondsNow() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+        seconds = std::max(seconds, threadCpuSeconds() - start);
     }
 };
 
@@ -113,18 +120,6 @@ struct Windows {
     notify::Notifier notifier{main, std::make_unique<notify::testing::FakeResponseSource>()};
     settings::SettingsDialog settings{"/tmp/", notifier};
 };
-
-// CPU seconds of the calling thread, and of the whole process.
-inline double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-inline double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
 inline double statusMiB(const std::string& key) {

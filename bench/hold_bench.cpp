@@ -99,19 +99,19 @@ void print(const std::string& dir) {
     // A timer of no interval fires at every turn of the event loop: the
     // longest time between two of its turns is the longest hold.
     bench::LongestHold hold;
-    double last = bench::LongestHold::threadCpuSecondsNow();
+    double last = bench::threadCpuSeconds();
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, [&] {
-        const double now = bench::LongestHold::threadCpuSecondsNow();
+        const double now = bench::threadCpuSeconds();
         hold.seconds = std::max(hold.seconds, now - last);
         last = now;
     });
     turns.start();
-    const double start = bench::LongestHold::threadCpuSecondsNow();
+    const double start = bench::threadCpuSeconds();
     views::printTextBoxLines(w.main.alertTextBox(), printer);
-    hold.seconds = std::max(hold.seconds, bench::LongestHold::threadCpuSecondsNow() - last);
-    const double whole = bench::LongestHold::threadCpuSecondsNow() - start;
+    hold.seconds = std::max(hold.seconds, bench::threadCpuSeconds() - last);
+    const double whole = bench::threadCpuSeconds() - start;
     turns.stop();
     const double mib = static_cast<double>(std::filesystem::file_size(dir + "/job.pdf")) / (1 << 20);
     std::printf("print of a 16 MiB block: job %.1f s of UI CPU, PDF %.1f MiB; longest UI hold between "
