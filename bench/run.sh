@@ -20,8 +20,10 @@ $bin/alert_bench 2>/dev/null
 echo "== memory held, peak and growth on the alert path (offscreen)"
 for mode in held peak growth; do $bin/memory_bench $mode 2>/dev/null; done
 for shape in 1 2 3; do $bin/memory_bench shapes $shape 2>/dev/null; done
-echo "== the longest hold of the UI thread: first and later alerts of each shape, a print (offscreen)"
+echo "== the longest hold of the UI thread: first and later alerts of each shape, opening the list"
+echo "   after each, a print (offscreen)"
 $bin/hold_bench first 2>/dev/null
+$bin/hold_bench list 2>/dev/null
 $bin/hold_bench print 2>/dev/null
 echo "== conversion from UTF-8 and the grown-response hash, 1 MiB and 64 MiB"
 $bin/text_conversion_bench 2>/dev/null
