@@ -24,6 +24,7 @@
 #include "platform/print/printer_source.h"
 #include "platform/print/qt_print_surface.h"
 #include "views/printing.h"
+#include "views/text_view/rows_ahead.h"
 #include "views/text_view/scroll_to_end.h"
 
 namespace {
@@ -62,18 +63,31 @@ void firstAlerts() {
     }
 }
 
-// "Messages list" after an alert of each shape: scrolled to its end, then shown.
+// "Messages list" after an alert of each shape: scrolled to its end, then
+// shown; at once, and once a long last line was laid out ahead.
+double openList(bench::Windows& w) {
+    bench::LongestHold hold;
+    hold.time([&] { views::scrollToEnd(w.list.messagesBox()); });
+    hold.time([&] { w.list.show(); });
+    bench::Windows::settle(&hold);
+    w.list.hide();
+    bench::Windows::settle();
+    return hold.seconds * 1e3;
+}
+
 void openingTheList() {
     for (const std::size_t mib : {16, 64}) {
         for (int shape = 0; shape < 4; ++shape) {
             bench::Windows w;
             w.respond(bench::shapedHistory(mib << 20, shape));
-            bench::LongestHold hold;
-            hold.time([&] { views::scrollToEnd(w.list.messagesBox()); });
-            hold.time([&] { w.list.show(); });
-            bench::Windows::settle(&hold);
-            std::printf("%3zu MiB, %-27s longest UI hold opening the list: %6.1f ms; goal: at most 50 ms\n",
-                        mib, kShapeNames[shape], hold.seconds * 1e3);
+            const double atOnce = openList(w);
+            w.respond(bench::messageHistory(4 << 10, 1));
+            w.respond(bench::shapedHistory(mib << 20, shape));
+            while (views::rowsAheadUnfinished() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            const double later = openList(w);
+            std::printf("%3zu MiB, %-27s longest UI hold opening the list: at once %7.1f ms, once laid "
+                        "out ahead %6.1f ms; goal: at most 50 ms\n",
+                        mib, kShapeNames[shape], atOnce, later);
             std::fflush(stdout);
         }
     }

@@ -14,6 +14,7 @@
 #include "util/app_error.h"
 #include "util/handler_guard.h"
 #include "views/text_view/line_text.h"
+#include "views/text_view/rows_ahead.h"
 #include "views/text_view/text_view.h"
 
 namespace views {
@@ -66,6 +67,7 @@ void prepareInBackground(std::shared_ptr<BackgroundJob> job) noexcept {
             if (box->textGeneration() != job->generation) return;
             box->setText(std::move(**prepared));
             job->shown();
+            if (TextView* still = job->box.data()) layOutLastLineAhead(still);
         }),
         Qt::QueuedConnection);
 }
@@ -198,6 +200,7 @@ void setBoxTextInBackground(TextView* box, std::string text, std::function<void(
     if (text.size() < kBackgroundFrom) {
         setBoxText(box, prepare ? prepare(std::move(text)) : std::move(text));
         shown();
+        layOutLastLineAhead(box);  // none is long: the one still running stops
         return;
     }
     auto job = std::make_shared<BackgroundJob>();

@@ -38,7 +38,8 @@ using TextPreparation = std::function<std::string(std::string given)>;
 // index of its lines, in one pass), and the box then takes it in one step,
 // without copying it. `shown` runs on the box's thread once the box holds
 // the text: at once for a shorter text. Giving the box another text before
-// then drops this one, and its `shown` never runs.
+// then drops this one, and its `shown` never runs. A long last line is
+// then laid out ahead (see layOutLastLineAhead).
 void setBoxTextInBackground(TextView* box, std::string text, std::function<void()> shown,
                             TextPreparation prepare = nullptr);
 

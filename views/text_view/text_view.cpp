@@ -130,6 +130,35 @@ std::vector<LineText> TextView::parts() const {
     return texts;
 }
 
+std::optional<TextView::LineToLayOut> TextView::lastLineToLayOut(std::size_t fromBytes) {
+    if (parts_.empty()) return std::nullopt;
+    const Part& part = parts_.back();
+    const int line = part.text.lineCount() - 1;
+    if (line < 0 || part.text.line(line).size() < fromBytes) return std::nullopt;
+    settleWidth();
+    const auto laidOut = pieces_.find(LineKey{part.id, line});
+    if (piecesWidth_ == textWidth() && laidOut != pieces_.end() && laidOut->second->complete) return std::nullopt;
+    RowGeometry geometry = rowGeometry();
+    const QString sample = QStringLiteral("Wrapped words, 0123456789 Μήνυμα");
+    const QFontMetricsF here(font(), viewport());
+    const QFontMetricsF anywhere(font());
+    if (here.height() != anywhere.height() || here.horizontalAdvance(sample) != anywhere.horizontalAdvance(sample)) {
+        return std::nullopt;
+    }
+    geometry.device = nullptr;
+    return LineToLayOut{part.id, line, part.text, part.sourceWidth, geometry};
+}
+
+void TextView::adoptRows(std::uint64_t part, int line, int width, LineRows rows) {
+    if (width != textWidth() || parts_.empty() || parts_.back().id != part) return;
+    if (piecesWidth_ != width) {
+        pieces_.clear();
+        piecesWidth_ = width;
+        rows_.layoutChanged();
+    }
+    pieces_[LineKey{part, line}] = std::make_shared<LineRows>(std::move(rows));
+}
+
 std::vector<TextView::ShownPart> TextView::shownParts() const {
     std::vector<ShownPart> shown;
     shown.reserve(parts_.size());

@@ -83,6 +83,23 @@ public:
     // How the box measures its lines at present.
     RowGeometry rowGeometry() const;
 
+    // The last line of the text, when it holds `fromBytes` or more and is
+    // not laid out whole yet, for laying it out on another thread: there the
+    // geometry measures on no device, so nothing is given where that would
+    // measure otherwise than the box.
+    struct LineToLayOut {
+        std::uint64_t part = 0;
+        int line = 0;
+        LineText text;  // the part, sharing its bytes
+        int sourceWidth = 0;
+        RowGeometry geometry;
+    };
+    std::optional<LineToLayOut> lastLineToLayOut(std::size_t fromBytes);
+    // Rows of line `line` of part `part`, laid out elsewhere as
+    // lastLineToLayOut gave it at `width`: kept as if laid out here, unless
+    // the text or the width changed meanwhile.
+    void adoptRows(std::uint64_t part, int line, int width, LineRows rows);
+
     // The `count` lines of the text before its last `skipped` ones.
     LineText lastLines(int count, int skipped = 0) const;
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <string>
 #include <vector>
 
+#include "views/text_view/rows_ahead.h"
 #include "views/text_view/text_view.h"
 
 namespace {
@@ -318,6 +320,27 @@ TEST(SetBoxTextInBackground, ReadsAsIfSetOnTheSpotWhetherRebuiltOrGrown) {
             << text.substr(0, 20) << " of " << text.size();
         EXPECT_EQ(background.linesFromEnd(), onTheSpot.linesFromEnd());
     }
+}
+
+// A long last line is laid out on a worker: scrolling to the end then lays
+// out nothing more here, and shows what a box that laid it out itself shows.
+TEST(SetBoxTextInBackground, ALongLastLineIsLaidOutAheadAsTheBoxWouldLayItOut) {
+    std::string text = history(views::kBackgroundFrom) + "_____\r\n";
+    for (int i = 0; text.size() < 2 * views::kBackgroundFrom + (1 << 20); ++i) text += "wörd" + std::to_string(i) + " ";
+    Box ahead;
+    setAndWait(&ahead.edit, text);
+    ASSERT_TRUE(QTest::qWaitFor([] { return views::rowsAheadUnfinished() == 0; }, 60000));
+    const std::uint64_t before = ahead.edit.linesLaidOut();
+    ahead.edit.scrollToEnd();
+    ahead.edit.show();
+    EXPECT_EQ(ahead.edit.linesLaidOut(), before) << "the long line was laid out again here";
+
+    Box itself;
+    views::setBoxText(&itself.edit, text);
+    itself.edit.scrollToEnd();
+    itself.edit.show();
+    EXPECT_EQ(ahead.edit.piecesInView(), itself.edit.piecesInView());
+    EXPECT_EQ(ahead.edit.verticalScrollBar()->maximum(), itself.edit.verticalScrollBar()->maximum());
 }
 
 TEST(SetBoxTextInBackground, ALaterTextReplacesOneStillBeingPrepared) {
