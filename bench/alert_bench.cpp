@@ -86,31 +86,11 @@ void BM_AlertOneLongLine(benchmark::State& state) {
     labelGoal(state, process, state.range(0) == 1 << 20 ? "UI goal at 1 MiB: at most 300 ms" : "");
 }
 
-// A history of one shape, `bytes` long, its newest block last.
-std::string shapedHistory(std::size_t bytes, int shape) {
-    std::string text = "_____ first\r\nAn older message.\r\n_____ newest\r\n";
-    switch (shape) {
-    case 0:  // small blocks
-        return bench::messageHistory(bytes);
-    case 1:  // one block of 80-byte lines
-        while (text.size() < bytes) {
-            text += "A line of the newest block, one of many in it, eighty bytes long with its end\r\n";
-        }
-        return text;
-    case 2:  // one line without a break
-        for (std::size_t i = 0; text.size() < bytes; ++i) text += static_cast<char>('a' + i % 26);
-        return text;
-    default:  // one block of tiny lines
-        while (text.size() < bytes) text += "ab\r\n";
-        return text;
-    }
-}
-
 // UI time of an alert whose text has the given shape and size, the window
 // shown: what the user waits for, since the window answers nothing meanwhile.
 void BM_AlertShape(benchmark::State& state) {
     bench::Windows& w = windows();
-    const std::string text = shapedHistory(static_cast<std::size_t>(state.range(0)),
+    const std::string text = bench::shapedHistory(static_cast<std::size_t>(state.range(0)),
                                            static_cast<int>(state.range(1)));
     // Not the start of the text: its last block alone goes on top.
     const std::string before = bench::messageHistory(4 << 10, 1);
@@ -144,7 +124,7 @@ void BM_AlertBlocksAdded(benchmark::State& state) {
 void BM_RepaintAndDragOverALongLine(benchmark::State& state) {
     bench::Windows& w = windows();
     w.respond(bench::messageHistory(4 << 10));
-    w.respond(shapedHistory(static_cast<std::size_t>(state.range(0)), 2));
+    w.respond(bench::shapedHistory(static_cast<std::size_t>(state.range(0)), 2));
     QWidget* area = w.main.alertTextBox()->viewport();
     double process = 0;
     int x = 10;

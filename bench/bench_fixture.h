@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -35,33 +36,27 @@ inline std::string messageHistory(std::size_t bytes, int kind = 0) {
     return text;
 }
 
-// Responses are handed to the notifier directly: no network in the figures.
-struct Windows {
-    Windows() { main.setOtherWindows(list, settings); }
-
-    // Hands a changed response over, as the fetcher does (the notifier takes
-    // it, no copy), waits for its newest block to reach the main window (a
-    // large text is prepared in the background) and lets the event loop run
-    // until nothing is left to do: what the user-interface thread spends on
-    // an alert, painting included.
-    void respond(std::string text) {
-        const int before = main.alertTextBox()->lineCount();
-        notifier.onResponse(text, text.size());
-        while (main.alertTextBox()->lineCount() == before) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+// A history of one shape, `bytes` long, its newest block last. Shapes:
+// 0 small blocks, 1 one block of 80-byte lines, 2 one line without a
+// break, 3 one block of tiny lines.
+inline std::string shapedHistory(std::size_t bytes, int shape) {
+    std::string text = "_____ first\r\nAn older message.\r\n_____ newest\r\n";
+    switch (shape) {
+    case 0:
+        return messageHistory(bytes);
+    case 1:
+        while (text.size() < bytes) {
+            text += "A line of the newest block, one of many in it, eighty bytes long with its end\r\n";
         }
-        settle();
+        return text;
+    case 2:
+        for (std::size_t i = 0; text.size() < bytes; ++i) text += static_cast<char>('a' + i % 26);
+        return text;
+    default:
+        while (text.size() < bytes) text += "ab\r\n";
+        return text;
     }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    app::MainWindow main;
-    views::MessageListWindow list;
-    notify::Notifier notifier{main, std::make_unique<notify::testing::FakeResponseSource>()};
-    settings::SettingsDialog settings{"/tmp/", notifier};
-};
+}
 
 // CPU seconds of the calling thread, and of the whole process.
 inline double threadCpuSeconds() {
@@ -74,6 +69,57 @@ inline double processCpuSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// The longest the user-interface thread was held at a time, in CPU
+// seconds: each call a step makes, as long as it runs without handing
+// control back to the event loop.
+struct LongestHold {
+    double seconds = 0;
+    template <typename Step>
+    void time(Step step) {
+        const double start = threadCpuSeconds();
+        step();
+        seconds = std::max(seconds, threadCpuSeconds() - start);
+    }
+};
+
+// Responses are handed to the notifier directly: no network in the figures.
+struct Windows {
+    Windows() {
+        main.setOtherWindows(list, settings);
+        QObject::connect(main.alertTextBox(), &views::TextView::contentChanged, [this] { ++alertBoxChanges; });
+    }
+
+    // Hands a changed response over, as the fetcher does (the notifier takes
+    // it, no copy), waits for its newest block to reach the main window (a
+    // large text is prepared in the background) and lets the event loop run
+    // until nothing is left to do: what the user-interface thread spends on
+    // an alert, painting included.
+    // With `hold`, each turn of the event loop is timed in it.
+    void respond(std::string text, LongestHold* hold = nullptr) {
+        LongestHold unused;
+        LongestHold& h = hold ? *hold : unused;
+        const int before = alertBoxChanges;
+        h.time([&] { notifier.onResponse(text, text.size()); });
+        while (alertBoxChanges == before) {
+            h.time([] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); });
+        }
+        settle(&h);
+    }
+    static void settle(LongestHold* hold = nullptr) {
+        LongestHold unused;
+        LongestHold& h = hold ? *hold : unused;
+        for (int i = 0; i < 3; ++i) h.time([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+        h.time([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    }
+
+    // Each block put on top changes the main window's text.
+    int alertBoxChanges = 0;
+    app::MainWindow main;
+    views::MessageListWindow list;
+    notify::Notifier notifier{main, std::make_unique<notify::testing::FakeResponseSource>()};
+    settings::SettingsDialog settings{"/tmp/", notifier};
+};
 
 // A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
 inline double statusMiB(const std::string& key) {

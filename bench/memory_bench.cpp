@@ -2,6 +2,9 @@
 //   memory_bench held    after alerts at 10 MiB, the list opened once
 //   memory_bench peak    the highest point while a 30 MiB body alerts
 //   memory_bench growth  over 2,000 alerts of small blocks
+//   memory_bench shapes N  after 100 alerts alternating a newest block of
+//                        shape N (bench::shapedHistory) at 16 MiB with a
+//                        history of small blocks
 // "Idle" is the same process with its windows built, before any response.
 // One case per process: the peak is the process's own high-water mark.
 #include <malloc.h>
@@ -75,6 +78,33 @@ void peak(bench::Windows& w, double idle) {
                 textMiB, top, idle, (top - idle) / textMiB, idle + 6 * textMiB);
 }
 
+// The bytes the two windows show: the list's text and every block on top
+// of the main window.
+double shownMiB(bench::Windows& w) {
+    std::size_t bytes = 0;
+    for (const auto* box : {w.list.messagesBox(), w.main.alertTextBox()}) {
+        for (const views::LineText& part : box->parts()) bytes += part.bytes().size();
+    }
+    return static_cast<double>(bytes) / kMiB;
+}
+
+void shapes(bench::Windows& w, double idle, int shape) {
+    static const char* const names[] = {"small blocks", "one 16 MiB block", "one 16 MiB line",
+                                        "one block of 4-byte lines"};
+    for (int i = 0; i < 50; ++i) {
+        w.respond(bench::shapedHistory(16 << 20, shape));
+        w.respond(bench::messageHistory(100 << 10, i));
+    }
+    const double rss = bench::residentMiB();
+    malloc_trim(0);
+    const double trimmed = bench::residentMiB();
+    const double shown = shownMiB(w);
+    std::printf("held after 100 alerts alternating %s with small blocks: resident %.1f MiB = idle "
+                "%.1f + %.2f x the %.1f MiB shown (%.2f x after returning free heap); goal: at "
+                "most 4 x shown\n",
+                names[shape], rss, idle, (rss - idle) / shown, shown, (trimmed - idle) / shown);
+}
+
 void growth(bench::Windows& w) {
     std::string text = bench::messageHistory(100 << 10);
     w.respond(text);
@@ -118,7 +148,8 @@ int main(int argc, char** argv) {
         if (mode == "held") held(w, idle);
         else if (mode == "peak") peak(w, idle);
         else if (mode == "growth") growth(w);
-        else std::fprintf(stderr, "usage: memory_bench held|peak|growth\n");
+        else if (mode == "shapes") shapes(w, idle, argc > 2 ? std::atoi(argv[2]) : 1);
+        else std::fprintf(stderr, "usage: memory_bench held|peak|growth|shapes 0-3\n");
     }
     std::filesystem::remove_all(dir);
     return 0;

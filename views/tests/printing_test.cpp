@@ -67,6 +67,25 @@ TEST_F(PrintingTest, PrintsEveryDisplayedLineInOrderWithWrappedPiecesAsLines) {
     EXPECT_FALSE(printer->printing());
 }
 
+// A line of many pieces, read a stretch at a time past its first
+// conversion, and a block shown as a wider box's rows print as the box
+// displays them.
+TEST_F(PrintingTest, ALongLineAndABlockOfAnotherWidthPrintAsDisplayed) {
+    std::string longLine;
+    for (int i = 0; longLine.size() < 200 * 1024; ++i) longLine += "wörd" + std::to_string(i) + " ";
+    views::setBoxText(&box, "older\r\n" + longLine + "\r\nlast");
+    box.insertAtTop(views::LineText::fromText("a block the message list wrapped at its own width, wider than this box\n"), 400);
+    std::vector<std::string> lines;
+    views::visitDisplayedLinesFromEnd(&box, [&](const std::string& line) {
+        if (!line.empty()) lines.insert(lines.begin(), line);
+        return true;
+    });
+    ASSERT_GT(lines.size(), 1000u) << "the long line should wrap into many pieces";
+
+    printTextBoxLines(&box, *printer);
+    EXPECT_EQ(record.runs, lines);
+}
+
 TEST_F(PrintingTest, EmptyBoxMakesAJobOfOneEmptyPage) {
     printTextBoxLines(&box, *printer);
     EXPECT_EQ(record.log, "|");

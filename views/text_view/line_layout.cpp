@@ -86,21 +86,49 @@ LineRows layOutLine(const QString& line, const RowGeometry& geometry) {
 }
 
 LineRows layOutRowsOf(const QString& line, int sourceWidth, const RowGeometry& geometry) {
-    if (sourceWidth == geometry.width) return layOutLine(line, geometry);
+    LineRows rows;
+    extendRowsOf(rows, line, sourceWidth, geometry, std::numeric_limits<int>::max());
+    return rows;
+}
+
+void extendRowsOf(LineRows& rows, const QString& line, int sourceWidth, const RowGeometry& geometry,
+                  int wanted, bool whole) {
+    if (sourceWidth == geometry.width) {
+        extendRows(rows, line, geometry, wanted, whole);
+        return;
+    }
     RowGeometry source = geometry;
     source.width = sourceWidth;
-    const LineRows outer = layOutLine(line, source);
-    if (sourceWidth < geometry.width) return outer;  // each row fits as it is
-    LineRows rows;
-    rows.direction = outer.direction;
-    rows.complete = true;
-    rows.resumeAt = outer.resumeAt;
-    for (int i = 0; i < outer.count(); ++i) {
-        const QString row = outer.row(line, i).toString();
-        const int start = outer.starts[static_cast<std::size_t>(i)];
-        for (int inner : layOutLine(row, geometry).starts) rows.starts.push_back(start + inner);
+    if (!rows.outer) rows.outer = std::make_shared<LineRows>();
+    LineRows& outer = *rows.outer;
+    const auto size = static_cast<int>(line.size());
+    while (!rows.complete && rows.count() < wanted) {
+        const int next = rows.outerRowsTaken;
+        // A row of the other box is taken once the row after it is found,
+        // or the line's end: only then is its end known.
+        if (next + 1 >= outer.count() && !outer.complete) {
+            const int before = outer.count();
+            extendRows(outer, line, source, next + 2, whole);
+            if (outer.count() == before && !outer.complete) return;  // the rest of the line is not at hand
+            continue;
+        }
+        if (next >= outer.count()) {
+            rows.complete = true;
+            rows.resumeAt = size;
+            if (rows.starts.empty()) rows.starts.push_back(0);
+            break;
+        }
+        if (rows.starts.empty()) rows.direction = outer.direction;
+        const int start = outer.starts[static_cast<std::size_t>(next)];
+        const int end = outer.endOf(next, size);
+        if (sourceWidth < geometry.width) {
+            rows.starts.push_back(start);  // it fits as it is
+        } else {
+            for (int inner : layOutLine(line.mid(start, end - start), geometry).starts) rows.starts.push_back(start + inner);
+        }
+        rows.outerRowsTaken = next + 1;
+        rows.resumeAt = end;
     }
-    return rows;
 }
 
 void layOutRow(QTextLayout& layout, const QString& line, const LineRows& rows, int row,

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <Qt>
+#include <memory>
 #include <vector>
 
 class QPaintDevice;
@@ -23,6 +24,10 @@ struct LineRows {
     // False while rows past the last one found may follow (see extendRows).
     bool complete = false;
     int resumeAt = 0;  // where laying out goes on: a row start, past the rows kept
+    // Laid out as another box's rows (see extendRowsOf): those rows as far
+    // as found, and how many of them are broken again into these.
+    std::shared_ptr<LineRows> outer;
+    int outerRowsTaken = 0;
 
     int count() const { return static_cast<int>(starts.size()); }
     // Where row `row` ends: the next row's start; the last row found ends
@@ -69,6 +74,13 @@ void extendRows(LineRows& rows, const QString& line, const RowGeometry& geometry
 // becoming a line of its own), each broken again at `geometry`'s width where
 // it is wider.
 LineRows layOutRowsOf(const QString& line, int sourceWidth, const RowGeometry& geometry);
+
+// As layOutRowsOf, but as far as extendRows goes: until `rows` hold at
+// least `wanted` rows or the whole line, `line` being perhaps only its
+// first part (`whole` false). A line of megabytes shown as another box's
+// rows costs what is shown of it.
+void extendRowsOf(LineRows& rows, const QString& line, int sourceWidth, const RowGeometry& geometry,
+                  int wanted, bool whole = true);
 
 // Lays out row `row` of `line` into `layout`, ready to draw at the row's
 // left edge: the row takes its line's direction, and a right-to-left row is

@@ -58,17 +58,21 @@ LineText LineText::lines(int first, int count) const {
     part.begin_ = (*starts_)[static_cast<std::size_t>(part.firstLine_)];
     if (first + count < lineCount_) part.end_ = (*starts_)[static_cast<std::size_t>(part.firstLine_ + count)];
     if (2 * (part.end_ - part.begin_) >= end_ - begin_) return part;
+    return part.ownCopy();
+}
 
+LineText LineText::ownCopy() const {
+    if (!sharesALargerText()) return *this;
     // A copy of the bytes and of their part of the index, moved to begin at 0.
     LineText copy;
-    copy.bytes_ = std::make_shared<const std::string>(part.bytes());
-    const auto from = starts_->begin() + part.firstLine_;
-    const auto shift = static_cast<std::uint32_t>(part.begin_);
+    copy.bytes_ = std::make_shared<const std::string>(bytes());
+    const auto from = starts_->begin() + firstLine_;
+    const auto shift = static_cast<std::uint32_t>(begin_);
     auto starts = std::make_shared<std::vector<std::uint32_t>>();
-    starts->reserve(static_cast<std::size_t>(count) + 1);
-    for (auto at = from; at != starts_->end() && *at <= part.end_; ++at) starts->push_back(*at - shift);
+    starts->reserve(static_cast<std::size_t>(lineCount_) + 1);
+    for (auto at = from; at != starts_->end() && *at <= end_; ++at) starts->push_back(*at - shift);
     copy.starts_ = std::move(starts);
-    copy.lineCount_ = count;
+    copy.lineCount_ = lineCount_;
     copy.end_ = copy.bytes_->size();
     return copy;
 }

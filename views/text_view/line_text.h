@@ -40,6 +40,15 @@ public:
     // does; a run that ends before the last line keeps its line break.
     LineText lines(int first, int count) const;
 
+    // Whether this text's bytes are part of a larger text's, which it keeps
+    // alive as long as it lives.
+    bool sharesALargerText() const { return bytes_ && end_ - begin_ < bytes_->size(); }
+    // Whether both hold their bytes in the same text.
+    bool sharesBytesWith(const LineText& other) const { return bytes_ && bytes_ == other.bytes_; }
+    // The same lines in bytes and an index of their own: a copy of its bytes
+    // only, so a large text is no longer kept for it.
+    LineText ownCopy() const;
+
 private:
     std::shared_ptr<const std::string> bytes_;
     // 32-bit offsets into bytes_: a quarter of the room of pointers' worth.

@@ -14,6 +14,7 @@
 #include "util/app_error.h"
 #include "util/handler_guard.h"
 #include "views/text_view/line_text.h"
+#include "views/text_view/rows_ahead.h"
 #include "views/text_view/text_view.h"
 
 namespace views {
@@ -66,8 +67,57 @@ void prepareInBackground(std::shared_ptr<BackgroundJob> job) noexcept {
             if (box->textGeneration() != job->generation) return;
             box->setText(std::move(**prepared));
             job->shown();
+            if (TextView* still = job->box.data()) layOutLastLineAhead(still);
         }),
         Qt::QueuedConnection);
+}
+
+// From this size on a block's copy of its own bytes is made on a thread of
+// its own: a copy of 64 MiB and its index takes longer than the user
+// interface may wait.
+constexpr std::size_t kCopiedInBackgroundFrom = 1024 * 1024;
+
+// Copies `part` on a worker; the box takes the copy on its thread. Until
+// then the part shares the replaced text as before.
+void copyOutInBackground(TextView* box, TextView::PartToCopy part) {
+    // Made and read on the box's thread only; the worker just hands it on.
+    auto target = std::make_shared<const QPointer<TextView>>(box);
+    const std::uint64_t id = part.id;
+    const LineText shared = part.text;
+    try {
+        std::thread([target, part = std::move(part)]() mutable noexcept {
+            auto copy = std::make_shared<std::optional<LineText>>();
+            std::string failure;
+            try {
+                *copy = part.text.ownCopy();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            part.text = LineText();  // the replaced text goes with the last part holding it
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app) return;
+            QMetaObject::invokeMethod(
+                app, util::guarded([target, id = part.id, copy, failure] {
+                    if (!*copy) throw util::AppError("The main window could not keep its text: " + failure);
+                    if (TextView* box = target->data()) box->takeOwnCopy(id, std::move(**copy));
+                }),
+                Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error&) {
+        box->takeOwnCopy(id, shared.ownCopy());  // no thread: late rather than never
+    }
+}
+
+// Blocks put on top of `to` earlier that share a text `from` no longer
+// holds get bytes of their own, so that text is freed: each is copied once.
+void copyOutReplacedTexts(TextView* from, TextView* to) {
+    for (TextView::PartToCopy& part : to->takePartsToCopyOut(from->parts())) {
+        if (part.text.bytes().size() < kCopiedInBackgroundFrom) {
+            to->takeOwnCopy(part.id, part.text.ownCopy());
+        } else {
+            copyOutInBackground(to, std::move(part));
+        }
+    }
 }
 
 }  // namespace
@@ -114,7 +164,9 @@ void insertBoxTextAtTop(TextView* box, const std::string& text) {
 void putLastLinesOnTop(TextView* from, const std::vector<LinesFromEnd>& runs, TextView* to) {
     // From this size on a run goes in on its own, sharing the list's bytes.
     constexpr std::size_t kSharedFrom = 64 * 1024;
+    copyOutReplacedTexts(from, to);
     from->settleWidth();
+    to->settleWidth();
     const int width = from->textWidth();
     // Small runs next to each other, newest first as they will stand, are
     // copied into one text: one insertion however many blocks came in.
@@ -148,6 +200,7 @@ void setBoxTextInBackground(TextView* box, std::string text, std::function<void(
     if (text.size() < kBackgroundFrom) {
         setBoxText(box, prepare ? prepare(std::move(text)) : std::move(text));
         shown();
+        layOutLastLineAhead(box);  // none is long: the one still running stops
         return;
     }
     auto job = std::make_shared<BackgroundJob>();

@@ -38,7 +38,8 @@ using TextPreparation = std::function<std::string(std::string given)>;
 // index of its lines, in one pass), and the box then takes it in one step,
 // without copying it. `shown` runs on the box's thread once the box holds
 // the text: at once for a shorter text. Giving the box another text before
-// then drops this one, and its `shown` never runs.
+// then drops this one, and its `shown` never runs. A long last line is
+// then laid out ahead (see layOutLastLineAhead).
 void setBoxTextInBackground(TextView* box, std::string text, std::function<void()> shown,
                             TextPreparation prepare = nullptr);
 
@@ -61,6 +62,8 @@ struct LinesFromEnd {
 // shows as a line of its own (see TextView::insertAtTop). The cost follows
 // the number of lines and runs, not their bytes: a large run shares the
 // bytes `from` holds, and small runs that come together go in as one text.
+// Runs put in earlier that share a text `from` no longer holds are copied
+// out first, so each replaced text is freed and each block copied once.
 void putLastLinesOnTop(TextView* from, const std::vector<LinesFromEnd>& runs, TextView* to);
 
 }  // namespace views

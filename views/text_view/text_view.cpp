@@ -101,11 +101,69 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
     }
 }
 
+std::vector<TextView::PartToCopy> TextView::takePartsToCopyOut(const std::vector<LineText>& kept) {
+    std::vector<PartToCopy> toCopy;
+    for (Part& part : parts_) {
+        if (part.copyingOut || !part.text.sharesALargerText()) continue;
+        const auto sameText = [&](const LineText& k) { return part.text.sharesBytesWith(k); };
+        if (std::any_of(kept.begin(), kept.end(), sameText)) continue;
+        part.copyingOut = true;
+        toCopy.push_back(PartToCopy{part.id, part.text});
+    }
+    return toCopy;
+}
+
+void TextView::takeOwnCopy(std::uint64_t id, LineText copy) {
+    for (Part& part : parts_) {
+        if (part.id != id) continue;
+        // The part's number stays: its lines are the same.
+        part.text = std::move(copy);
+        part.copyingOut = false;
+        return;
+    }
+}
+
 std::vector<LineText> TextView::parts() const {
     std::vector<LineText> texts;
     texts.reserve(parts_.size());
     for (const Part& part : parts_) texts.push_back(part.text);
     return texts;
+}
+
+std::optional<TextView::LineToLayOut> TextView::lastLineToLayOut(std::size_t fromBytes) {
+    if (parts_.empty()) return std::nullopt;
+    const Part& part = parts_.back();
+    const int line = part.text.lineCount() - 1;
+    if (line < 0 || part.text.line(line).size() < fromBytes) return std::nullopt;
+    settleWidth();
+    const auto laidOut = pieces_.find(LineKey{part.id, line});
+    if (piecesWidth_ == textWidth() && laidOut != pieces_.end() && laidOut->second->complete) return std::nullopt;
+    RowGeometry geometry = rowGeometry();
+    const QString sample = QStringLiteral("Wrapped words, 0123456789 Μήνυμα");
+    const QFontMetricsF here(font(), viewport());
+    const QFontMetricsF anywhere(font());
+    if (here.height() != anywhere.height() || here.horizontalAdvance(sample) != anywhere.horizontalAdvance(sample)) {
+        return std::nullopt;
+    }
+    geometry.device = nullptr;
+    return LineToLayOut{part.id, line, part.text, part.sourceWidth, geometry};
+}
+
+void TextView::adoptRows(std::uint64_t part, int line, int width, LineRows rows) {
+    if (width != textWidth() || parts_.empty() || parts_.back().id != part) return;
+    if (piecesWidth_ != width) {
+        pieces_.clear();
+        piecesWidth_ = width;
+        rows_.layoutChanged();
+    }
+    pieces_[LineKey{part, line}] = std::make_shared<LineRows>(std::move(rows));
+}
+
+std::vector<TextView::ShownPart> TextView::shownParts() const {
+    std::vector<ShownPart> shown;
+    shown.reserve(parts_.size());
+    for (const Part& part : parts_) shown.push_back(ShownPart{part.text, part.sourceWidth});
+    return shown;
 }
 
 void TextView::setMarked(std::shared_ptr<const std::vector<LineSpan>> spans) {
@@ -242,19 +300,15 @@ std::shared_ptr<const LineRows> TextView::rowsOf(int index, int wanted) {
         // A line still being laid out keeps its text converted: it is in
         // view. A line laid out whole at once needs it no more.
         const bool kept = shownLines_.count(key) > 0;
-        const int sourceWidth = at.part ? at.part->sourceWidth : 0;
-        if (sourceWidth > 0 && sourceWidth != textWidth()) {
-            *rows = layOutRowsOf(convertedLine(index, kWholeLine).text, sourceWidth, rowGeometry());
-        } else {
-            // Converted a stretch ahead of where laying out goes on, and
-            // further where the rows found need more.
-            qsizetype through = rows->resumeAt + kConvertedAhead;
-            while (true) {
-                const ConvertedLine& line = convertedLine(index, through);
-                extendRows(*rows, line.text, rowGeometry(), wanted, line.whole);
-                if (rows->complete || rows->count() >= wanted) break;
-                through = 2 * line.text.size();
-            }
+        const int sourceWidth = at.part && at.part->sourceWidth > 0 ? at.part->sourceWidth : textWidth();
+        // Converted a stretch ahead of where laying out goes on, and
+        // further where the rows found need more.
+        qsizetype through = rows->resumeAt + kConvertedAhead;
+        while (true) {
+            const ConvertedLine& line = convertedLine(index, through);
+            extendRowsOf(*rows, line.text, sourceWidth, rowGeometry(), wanted, line.whole);
+            if (rows->complete || rows->count() >= wanted) break;
+            through = 2 * line.text.size();
         }
         if (rows->complete && !kept) shownLines_.erase(key);
         if (fresh) ++linesLaidOut_;

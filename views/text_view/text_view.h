@@ -47,6 +47,20 @@ public:
     // line, broken again only where a row is wider than this box.
     void insertAtTop(LineText text, int sourceWidth = 0);
 
+    // A part that shares the bytes of a larger text, to be given a copy of
+    // its own (see takeOwnCopy).
+    struct PartToCopy {
+        std::uint64_t id = 0;
+        LineText text;
+    };
+    // The parts that share the bytes of a larger text other than one of
+    // `kept` and are not being copied yet; from now on they are. A text
+    // replaced elsewhere should not stay alive for the part of it shown here.
+    std::vector<PartToCopy> takePartsToCopyOut(const std::vector<LineText>& kept);
+    // Part `id`, if it is still there, holds its lines in `copy` from now
+    // on: the same lines, so nothing is laid out again.
+    void takeOwnCopy(std::uint64_t id, LineText copy);
+
     // Counts the texts given to the view: a text prepared in the background
     // is put in only if no later one was given meanwhile.
     std::uint64_t newTextGeneration() { return ++textGeneration_; }
@@ -58,6 +72,34 @@ public:
     // The parts the text is held in, last first, until `visit` returns
     // false: each holds whole lines, broken by LF.
     void visitPartsFromEnd(const std::function<bool(std::string_view part)>& visit) const;
+    // A part with the width of the box whose rows its lines show as (0: this
+    // box's own width).
+    struct ShownPart {
+        LineText text;
+        int sourceWidth = 0;
+    };
+    // The parts as they stand, sharing their bytes with the view.
+    std::vector<ShownPart> shownParts() const;
+    // How the box measures its lines at present.
+    RowGeometry rowGeometry() const;
+
+    // The last line of the text, when it holds `fromBytes` or more and is
+    // not laid out whole yet, for laying it out on another thread: there the
+    // geometry measures on no device, so nothing is given where that would
+    // measure otherwise than the box.
+    struct LineToLayOut {
+        std::uint64_t part = 0;
+        int line = 0;
+        LineText text;  // the part, sharing its bytes
+        int sourceWidth = 0;
+        RowGeometry geometry;
+    };
+    std::optional<LineToLayOut> lastLineToLayOut(std::size_t fromBytes);
+    // Rows of line `line` of part `part`, laid out elsewhere as
+    // lastLineToLayOut gave it at `width`: kept as if laid out here, unless
+    // the text or the width changed meanwhile.
+    void adoptRows(std::uint64_t part, int line, int width, LineRows rows);
+
     // The `count` lines of the text before its last `skipped` ones.
     LineText lastLines(int count, int skipped = 0) const;
 
@@ -172,6 +214,7 @@ private:
         LineText text;
         int sourceWidth = 0;
         std::uint64_t id = 0;
+        bool copyingOut = false;  // a copy of its own bytes is being made
     };
     // A line of the text: its part and its line in that part.
     struct PartAt {
@@ -182,7 +225,6 @@ private:
     PartAt partOf(int index) const;
     std::uint64_t newPartId() { return ++partsMade_; }
     void textChanged();
-    RowGeometry rowGeometry() const;
     // The rows of line `index`: at least `wanted` of them, or all it has.
     std::shared_ptr<const LineRows> rowsOf(int index, int wanted = std::numeric_limits<int>::max());
     // Line `index` as lineText gives it, kept while the line is in view.

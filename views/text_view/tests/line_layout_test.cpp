@@ -95,4 +95,36 @@ TEST(LineLayout, RowsOfAnotherWidthAreKeptAndBrokenAgainOnlyWhereTooWide) {
     EXPECT_EQ(views::layOutRowsOf(line, kWidth, geometryOf(font)).starts, atNarrow.starts);
 }
 
+// A long line shown as another box's rows is laid out a few rows at a
+// time, from its first part and then from all of it, into the same rows as
+// when laid out whole: each of the other box's rows, broken again here.
+TEST(LineLayout, RowsOfAnotherWidthLaidOutBitByBitEqualThoseLaidOutWhole) {
+    QString line;
+    for (int i = 0; i < 3000; ++i) line += QString("word%1 ").arg(i);
+    const QFont font = QApplication::font();
+    views::RowGeometry wide = geometryOf(font);
+    wide.width = 2 * kWidth + 37;
+    const views::LineRows atWide = views::layOutLine(line, wide);
+    std::vector<int> expected;
+    for (int i = 0; i < atWide.count(); ++i) {
+        const int start = atWide.starts[static_cast<std::size_t>(i)];
+        for (int inner : views::layOutLine(atWide.row(line, i).toString(), geometryOf(font)).starts) {
+            expected.push_back(start + inner);
+        }
+    }
+
+    views::LineRows rows;
+    const QString firstPart = line.left(line.size() / 3);
+    int wanted = 0;
+    while (!rows.complete) {
+        wanted += 3;
+        const bool whole = rows.resumeAt > firstPart.size() - 5000;
+        views::extendRowsOf(rows, whole ? line : firstPart, wide.width, geometryOf(font), wanted, whole);
+        ASSERT_TRUE(whole || rows.count() >= wanted) << "stopped short inside the first part";
+        ASSERT_LE(rows.resumeAt, whole ? line.size() : firstPart.size());
+    }
+    EXPECT_EQ(rows.starts, expected);
+    EXPECT_EQ(views::layOutRowsOf(line, wide.width, geometryOf(font)).starts, expected);
+}
+
 }  // namespace

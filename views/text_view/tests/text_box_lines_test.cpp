@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
+#include <QWidget>
 #include <string>
 #include <vector>
 
+#include "views/text_view/rows_ahead.h"
 #include "views/text_view/text_view.h"
 
 namespace {
@@ -173,6 +176,58 @@ TEST(PutLastLinesOnTop, TakesARunAcrossTheListsParts) {
     EXPECT_EQ(alert.lines(), (std::vector<std::string>{"b", "c", "d"}));
 }
 
+// A large block on top shares the list's bytes while the list holds them.
+// Once the list's text is replaced the block keeps a copy of its own bytes,
+// not the whole replaced text (a block of megabytes gets it from a worker),
+// and that copy is made once.
+TEST(PutLastLinesOnTop, ABlockKeepsOnlyItsOwnBytesOnceTheListsTextIsReplaced) {
+    for (const std::size_t size : {200 * 1024, 3 * 1024 * 1024}) {
+        SCOPED_TRACE(size);
+        views::TextView list;
+        list.resize(400, 171);
+        const std::string older(size * 3 / 4, 'o');
+        const std::string big(size, 'w');
+        views::setBoxText(&list, older + "\r\n_____\r\n" + big + "\r\n");
+        const views::LineText firstText = list.parts().front();
+        Box alert;
+        views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
+        ASSERT_EQ(alert.edit.parts().size(), 1u);
+        EXPECT_TRUE(alert.edit.parts().front().sharesBytesWith(firstText)) << "copied while the list holds it";
+
+        views::setBoxText(&list, older + "\r\n_____\r\nsmall\r\n");
+        views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alert.edit.parts().back().sharesALargerText(); }, 20000));
+        const std::vector<views::LineText> parts = alert.edit.parts();
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_FALSE(parts.back().sharesBytesWith(firstText));
+        EXPECT_EQ(parts.back().bytes(), big + "\n");
+        EXPECT_EQ(alert.edit.lineBytes(0), "small");
+        EXPECT_EQ(alert.edit.lineBytes(1), big);
+
+        // Its copy is its own from now on: a later alert copies it no more.
+        views::setBoxText(&list, "_____\r\nlatest\r\n");
+        views::putLastLinesOnTop(&list, {{1, 0}}, &alert.edit);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(alert.edit.parts().back().sharesBytesWith(parts.back()));
+    }
+}
+
+// The main window is hidden until the first alert shows it: its box takes
+// its width before the block is laid out, so the block is not laid out at
+// a width it never shows.
+TEST(PutLastLinesOnTop, AHiddenWindowsBoxTakesItsWidthFirst) {
+    QWidget window;
+    auto* alert = new views::TextView(&window);
+    alert->setGeometry(0, 29, 400, 171);
+    Box list(400);
+    views::setBoxText(&list.edit, "_____\r\n" + std::string(1 << 20, 'w') + "\r\n");
+    views::putLastLinesOnTop(&list.edit, {{1, 0}}, alert);
+    alert->scrollToTop();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(alert->textWidth(), list.edit.textWidth());
+    EXPECT_EQ(alert->lineBytes(0).size(), std::size_t{1} << 20);
+}
+
 TEST(DisplayedLines, WalkingFromTheEndLaysOutOnlyWhatItVisits) {
     Box box;
     std::string text;
@@ -265,6 +320,27 @@ TEST(SetBoxTextInBackground, ReadsAsIfSetOnTheSpotWhetherRebuiltOrGrown) {
             << text.substr(0, 20) << " of " << text.size();
         EXPECT_EQ(background.linesFromEnd(), onTheSpot.linesFromEnd());
     }
+}
+
+// A long last line is laid out on a worker: scrolling to the end then lays
+// out nothing more here, and shows what a box that laid it out itself shows.
+TEST(SetBoxTextInBackground, ALongLastLineIsLaidOutAheadAsTheBoxWouldLayItOut) {
+    std::string text = history(views::kBackgroundFrom) + "_____\r\n";
+    for (int i = 0; text.size() < 2 * views::kBackgroundFrom + (1 << 20); ++i) text += "wörd" + std::to_string(i) + " ";
+    Box ahead;
+    setAndWait(&ahead.edit, text);
+    ASSERT_TRUE(QTest::qWaitFor([] { return views::rowsAheadUnfinished() == 0; }, 60000));
+    const std::uint64_t before = ahead.edit.linesLaidOut();
+    ahead.edit.scrollToEnd();
+    ahead.edit.show();
+    EXPECT_EQ(ahead.edit.linesLaidOut(), before) << "the long line was laid out again here";
+
+    Box itself;
+    views::setBoxText(&itself.edit, text);
+    itself.edit.scrollToEnd();
+    itself.edit.show();
+    EXPECT_EQ(ahead.edit.piecesInView(), itself.edit.piecesInView());
+    EXPECT_EQ(ahead.edit.verticalScrollBar()->maximum(), itself.edit.verticalScrollBar()->maximum());
 }
 
 TEST(SetBoxTextInBackground, ALaterTextReplacesOneStillBeingPrepared) {
