@@ -1,0 +1,124 @@
+#include "platform/window/focus_frame_style.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QRegion>
+#include <QStyleOption>
+
+#include "platform/window/focus_frame_colour.h"
+
+namespace platform {
+namespace {
+
+constexpr int kFrameWidth = 2;
+
+Rgb rgbOf(const QColor& c) {
+    return {c.red(), c.green(), c.blue()};
+}
+
+// The style draws the control as it looks without focus: its own focus
+// marks would show beside ours. The caller's option is put back as it was.
+class WithoutFocus {
+public:
+    explicit WithoutFocus(const QStyleOption* option)
+        : option_(const_cast<QStyleOption*>(option)), saved_(option->state) {
+        option_->state &= ~QStyle::State_HasFocus;
+    }
+    ~WithoutFocus() { option_->state = saved_; }
+    WithoutFocus(const WithoutFocus&) = delete;
+    WithoutFocus& operator=(const WithoutFocus&) = delete;
+
+private:
+    QStyleOption* option_;
+    QStyle::State saved_;
+};
+
+bool hasFocus(const QStyleOption* option) {
+    return option->state & QStyle::State_HasFocus;
+}
+
+// Buttons and the like show focus only once the keyboard has moved it, as
+// the toolkit's styles do: a click leaves no frame behind.
+bool showsKeyboardFocus(const QStyleOption* option) {
+    return hasFocus(option) && (option->state & QStyle::State_KeyboardFocusChange);
+}
+
+bool framedEntry(const QStyleOption* option) {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    return frame && frame->lineWidth > 0;
+}
+
+}  // namespace
+
+FocusFrameStyle::FocusFrameStyle() = default;
+
+void drawFocusFrame(QPainter* painter, const QRect& rect, const QPalette& palette) {
+    const Rgb colour = focusFrameColour(
+        rgbOf(palette.color(QPalette::Highlight)), rgbOf(palette.color(QPalette::WindowText)),
+        {rgbOf(palette.color(QPalette::Window)), rgbOf(palette.color(QPalette::Base)),
+         rgbOf(palette.color(QPalette::Button))});
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setClipRegion(QRegion(rect).subtracted(
+        QRegion(rect.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth))));
+    painter->fillRect(rect, QColor(colour.red, colour.green, colour.blue));
+    painter->restore();
+}
+
+void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    switch (element) {
+    case PE_FrameFocusRect:
+        if (option->state & State_KeyboardFocusChange) drawFocusFrame(painter, option->rect, option->palette);
+        return;
+    case PE_PanelLineEdit:
+        if (hasFocus(option) && framedEntry(option)) {
+            {
+                const WithoutFocus plain(option);
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+            }
+            drawFocusFrame(painter, option->rect, option->palette);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                  QPainter* painter, const QWidget* widget) const {
+    if (element == CE_PushButton && hasFocus(option)) {
+        const bool framed = showsKeyboardFocus(option);
+        {
+            const WithoutFocus plain(option);
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        if (framed) drawFocusFrame(painter, option->rect, option->palette);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void FocusFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                         QPainter* painter, const QWidget* widget) const {
+    const bool entry = control == CC_SpinBox || control == CC_ComboBox;
+    if ((entry || control == CC_ToolButton) && hasFocus(option)) {
+        const bool framed = entry || showsKeyboardFocus(option);
+        {
+            const WithoutFocus plain(option);
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
+        if (framed) drawFocusFrame(painter, option->rect, option->palette);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void useFocusFrames() {
+    QApplication::setStyle(new FocusFrameStyle);
+}
+
+}  // namespace platform
