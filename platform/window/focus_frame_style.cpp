@@ -1,6 +1,9 @@
 #include "platform/window/focus_frame_style.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
@@ -12,6 +15,11 @@ namespace platform {
 namespace {
 
 constexpr int kFrameWidth = 2;
+// How much darker than the window the style draws the edges of controls,
+// and how much lighter than the button colour the light line inside a
+// button's face (measured on the toolkit's styles, dark themes included).
+constexpr int kEdgeShade = 140;
+constexpr int kFaceShade = 190;
 
 Rgb rgbOf(const QColor& c) {
     return {c.red(), c.green(), c.blue()};
@@ -54,16 +62,30 @@ bool framedEntry(const QStyleOption* option) {
 FocusFrameStyle::FocusFrameStyle() = default;
 
 void drawFocusFrame(QPainter* painter, const QRect& rect, const QPalette& palette) {
+    // The frame lies over the control's face, its edge line and the window
+    // around it: the face and the edge in the shades the style gives them.
+    const QColor window = palette.color(QPalette::Window);
+    const QColor button = palette.color(QPalette::Button);
     const Rgb colour = focusFrameColour(
         rgbOf(palette.color(QPalette::Highlight)), rgbOf(palette.color(QPalette::WindowText)),
-        {rgbOf(palette.color(QPalette::Window)), rgbOf(palette.color(QPalette::Base)),
-         rgbOf(palette.color(QPalette::Button))});
+        {rgbOf(window), rgbOf(window.darker(kEdgeShade)), rgbOf(palette.color(QPalette::Base)),
+         rgbOf(button), rgbOf(button.lighter(kFaceShade))});
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setClipRegion(QRegion(rect).subtracted(
         QRegion(rect.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth))));
     painter->fillRect(rect, QColor(colour.red, colour.green, colour.blue));
     painter->restore();
+}
+
+int FocusFrameStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                 const QWidget* widget) const {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    // What a field holds inside its frame (a spin field's arrows) leaves the
+    // focus frame in view.
+    if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit*>(widget))
+        return std::max(value, kFrameWidth);
+    return value;
 }
 
 void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

@@ -1,5 +1,7 @@
 #include "platform/window/window_look.h"
 
+#include <typeinfo>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
@@ -33,7 +35,9 @@ void scaleHandPlacedParts(QWidget* container, double scale) {
         child->setGeometry(scaledRect(child->geometry(), scale));
         if (auto* button = qobject_cast<QAbstractButton*>(child))
             button->setIconSize(scaledSize(button->iconSize(), scale));
-        if (child->metaObject() == &QWidget::staticMetaObject) scaleHandPlacedParts(child, scale);
+        // A plain container's controls are the window's; any other class
+        // places its own parts.
+        if (typeid(*child) == typeid(QWidget)) scaleHandPlacedParts(child, scale);
     }
 }
 
