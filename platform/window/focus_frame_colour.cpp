@@ -44,7 +44,8 @@ Rgb focusFrameColour(Rgb highlight, Rgb text, std::initializer_list<Rgb> surroun
         if (weakestAgainst(c, surroundings) >= kFocusFrameContrast) return c;
     }
     const Rgb black{0, 0, 0}, white{255, 255, 255};
-    return weakestAgainst(black, surroundings) >= weakestAgainst(white, surroundings) ? black : white;
+    const double onBlack = weakestAgainst(black, surroundings);
+    return onBlack >= weakestAgainst(white, surroundings) ? black : white;
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
-#include <QRegion>
 #include <QStyleOption>
 
 #include "platform/window/focus_frame_colour.h"
@@ -70,12 +69,12 @@ void drawFocusFrame(QPainter* painter, const QRect& rect, const QPalette& palett
         rgbOf(palette.color(QPalette::Highlight)), rgbOf(palette.color(QPalette::WindowText)),
         {rgbOf(window), rgbOf(window.darker(kEdgeShade)), rgbOf(palette.color(QPalette::Base)),
          rgbOf(button), rgbOf(button.lighter(kFaceShade))});
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setClipRegion(QRegion(rect).subtracted(
-        QRegion(rect.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth))));
-    painter->fillRect(rect, QColor(colour.red, colour.green, colour.blue));
-    painter->restore();
+    const QColor fill(colour.red, colour.green, colour.blue);
+    const int w = kFrameWidth;
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), w), fill);
+    painter->fillRect(QRect(rect.left(), rect.bottom() + 1 - w, rect.width(), w), fill);
+    painter->fillRect(QRect(rect.left(), rect.top() + w, w, rect.height() - 2 * w), fill);
+    painter->fillRect(QRect(rect.right() + 1 - w, rect.top() + w, w, rect.height() - 2 * w), fill);
 }
 
 int FocusFrameStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -92,7 +91,8 @@ void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
                                     QPainter* painter, const QWidget* widget) const {
     switch (element) {
     case PE_FrameFocusRect:
-        if (option->state & State_KeyboardFocusChange) drawFocusFrame(painter, option->rect, option->palette);
+        if (option->state & State_KeyboardFocusChange)
+            drawFocusFrame(painter, option->rect, option->palette);
         return;
     case PE_PanelLineEdit:
         if (hasFocus(option) && framedEntry(option)) {

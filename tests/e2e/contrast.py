@@ -3,10 +3,12 @@ two colours, and the pixels of a picture; the desktop's theme and font."""
 import os
 import subprocess
 
-# The desktop's GTK theme, light, dark and high contrast: GTK programs and
-# panels take it from GTK_THEME, and the toolkit's GTK platform theme
-# follows it too (its palette only as far as light or dark).
-GTK_THEMES = {"light": "Adwaita", "dark": "Adwaita:dark", "high-contrast": "HighContrast"}
+# The desktop's GTK theme, light and dark: GTK programs and panels take it
+# from GTK_THEME, and the toolkit's GTK platform theme follows it too.
+GTK_THEMES = {"light": "Adwaita", "dark": "Adwaita:dark"}
+# With the high-contrast one too, which GTK itself has; the toolkit's GTK
+# platform theme (Qt 6.4) gives the light palette under it.
+ALL_GTK_THEMES = dict(GTK_THEMES, **{"high-contrast": "HighContrast"})
 
 
 def set_desktop_font(config_home, points):

@@ -14,7 +14,7 @@ import os
 import time
 
 from bed import Bed, DataSource, wait_for
-from contrast import GTK_THEMES, pixels, set_desktop_font
+from contrast import ALL_GTK_THEMES, pixels, set_desktop_font
 
 MAIN_TITLE = "Veltrask - Morvane systems"
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -106,7 +106,7 @@ def shoot_all(binary, out, scale, body=BODY, theme=None, font_size=None):
     shots = Shooter(bed, out, suffix)
     env = {"QT_SCALE_FACTOR": str(scale)}
     if theme or font_size:
-        env.update(QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME=GTK_THEMES[theme or "light"])
+        env.update(QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME=ALL_GTK_THEMES[theme or "light"])
     if font_size:
         set_desktop_font(bed.env["XDG_CONFIG_HOME"], font_size)
     try:
@@ -181,7 +181,7 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("out")
     parser.add_argument("body_file", nargs="?")
-    parser.add_argument("--theme", choices=sorted(GTK_THEMES))
+    parser.add_argument("--theme", choices=sorted(ALL_GTK_THEMES))
     parser.add_argument("--font-size", type=int)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)

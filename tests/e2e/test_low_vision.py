@@ -9,7 +9,7 @@ import tempfile
 
 from accessibility_bed import AccessibleBed
 from bed import wait_for
-from contrast import GTK_THEMES, focus_frame, pixels, set_desktop_font
+from contrast import ALL_GTK_THEMES, focus_frame, pixels, set_desktop_font
 from program_case import MAIN_TITLE, ProgramCase, main
 
 LIST_TITLE = "Messages list"
@@ -45,7 +45,8 @@ class LowVisionTest(ProgramCase):
     def start_under(self, theme, font_points=None):
         # The GTK theme loads GTK, whose own accessibility bridge would list a
         # second, empty program of the same name: only the toolkit's is wanted.
-        env = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": GTK_THEMES[theme], "NO_AT_BRIDGE": "1"}
+        env = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": ALL_GTK_THEMES[theme],
+               "NO_AT_BRIDGE": "1"}
         if font_points:
             env["XDG_CONFIG_HOME"] = tempfile.mkdtemp(prefix="config-", dir=self.bed.tmp)
             set_desktop_font(env["XDG_CONFIG_HOME"], font_points)
@@ -134,9 +135,10 @@ class LowVisionTest(ProgramCase):
             weakest, ring = focus_frame(other, pictures[i], box)
             with self.subTest(theme=theme, control=name):
                 self.assertIsNotNone(ring, f"{name} shows no focus frame")
-                width, height = box[2] - box[0] + 1, box[3] - box[1] + 1
-                self.assertGreaterEqual(ring[2] - ring[0] + 1, 0.6 * width, f"{name}: {ring} in {box}")
-                self.assertGreaterEqual(ring[3] - ring[1] + 1, 0.6 * height, f"{name}: {ring} in {box}")
+                # Around the control, not a caret or selection inside it.
+                where = f"{name}: {ring} in {box}"
+                self.assertGreaterEqual(ring[2] - ring[0], 0.6 * (box[2] - box[0]), where)
+                self.assertGreaterEqual(ring[3] - ring[1], 0.6 * (box[3] - box[1]), where)
                 self.assertGreaterEqual(weakest, FRAME_CONTRAST, f"{name}'s frame")
             rings[name] = ring
         return rings
@@ -178,7 +180,8 @@ class LowVisionTest(ProgramCase):
             first = self.settled_picture(dialog)
             self.assert_frames(dialog, DIALOG_CONTROLS, self.tab_through(dialog, 4, first), theme)
             self.bed.key_active("alt+F4")
-            self.assertTrue(wait_for(lambda: not self.bed.window_by_title(DIALOG_TITLE), timeout=10))
+            self.assertTrue(wait_for(lambda: not self.bed.window_by_title(DIALOG_TITLE),
+                                     timeout=10))
             self.assertIsNone(p.poll())
             self.stop(p)
 
