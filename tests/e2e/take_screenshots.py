@@ -3,8 +3,9 @@ at 96 dpi and at 192 dpi (a scale of 2): the main window after an alert, the
 tray menu, the message list, the settings dialog, the error box, and the tray
 icon with its tooltip after an alert, while the data source fails and with no
 data source set; the main window and the message list also with their find
-bars open. The 96 dpi
-pictures of the main window and the menu are the README's. With --theme, the
+bars open, and the main window with the keyboard's focus on its print button
+and on its text box. The 96 dpi pictures of the main window and the menu are
+the README's. With --theme, the
 program runs under the light, the dark or the high-contrast GTK theme, and with
 --font-size under a desktop font of that many points; the file names say which.
 Usage: take_screenshots.py <program> <output folder> [file with the data source's text]
@@ -121,6 +122,12 @@ def shoot_all(binary, out, scale, body=BODY, theme=None, font_size=None):
         find_in(bed, wid, "order")
         shots.window(wid, "main-window-find")
         bed.key_active("Escape")  # the find bar closes, the window stays
+        # Tab: the print button shows the keyboard's focus frame, and a
+        # second Tab the text box.
+        bed.key_active("Tab")
+        shots.window(wid, "main-window-tab")
+        bed.key_active("Tab")
+        shots.window(wid, "main-window-tab-text")
         # The bottom right corner: the tray and the tooltip above it. The
         # alert's message is not yet seen until the list is opened below.
         # Its size grows with the scale: at 192 dpi a tooltip is twice as wide.
