@@ -22,6 +22,7 @@
 #include "platform/session/display_server.h"
 #include "platform/session/end_signals.h"
 #include "platform/session/session_bus.h"
+#include "platform/window/focus_frame_style.h"
 #include "settings/settings_dialog.h"
 #include "util/handler_guard.h"
 #include "views/message_list_window.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
 #endif
 
     app::Application application(argc, argv);
+    // Focus frames that stand out under any theme, before the first window.
+    platform::useFocusFrames();
     // The installed desktop entry's name: the Wayland app id and the tray item's id.
     application.setDesktopFileName("veltrask");
     // Windows without an icon of their own show the program's.

@@ -53,6 +53,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     setFixedSize(400, 200);
     move(0, 0);
     buildControls();
+    platform::fitToDesktopFont(this);
     platform::closeOnEscape(this, [this] { return findBar_->closeIfOpen(); });
 
     buildTrayMenu();

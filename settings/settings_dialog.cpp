@@ -199,6 +199,8 @@ void SettingsDialog::buildControls() {
         field->setMaxLength(std::numeric_limits<int>::max());
     }
 
+    // The labels fit the font once the places have grown with it.
+    platform::fitToDesktopFont(this);
     setFixedSize(width() + fitLabels(this, labels), height());
 
     // Tab order: address, sound, period, Browse, password.

@@ -25,6 +25,7 @@ MessageListWindow::MessageListWindow() : QWidget(nullptr, Qt::Window) {
     layout->addWidget(messagesBox_);
     findBar_ = addFindBar(this, messagesBox_, layout);
     platform::closeOnEscape(this, [this] { return findBar_->closeIfOpen(); });
+    platform::fitToDesktopFont(this);
 }
 
 }  // namespace views

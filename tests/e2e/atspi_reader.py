@@ -2,7 +2,8 @@
 
 Run with the system's Python (python3-pyatspi is a Debian package):
     atspi_reader.py tree APP       the accessible tree of application APP (each
-                                   text with its caret and the caret's line)
+                                   object's place on the screen, each text with
+                                   its caret and the caret's line)
     atspi_reader.py events         one line per text, focus and caret event,
                                    until ended
 """
@@ -23,6 +24,11 @@ def describe(acc, depth):
     item["focusable"] = states.contains(pyatspi.STATE_FOCUSABLE)
     item["focused"] = states.contains(pyatspi.STATE_FOCUSED)
     item["showing"] = states.contains(pyatspi.STATE_SHOWING)
+    try:
+        box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        item["extents"] = [box.x, box.y, box.width, box.height]
+    except Exception:  # the application itself has no place
+        pass
     try:
         text = acc.queryText()
     except NotImplementedError:

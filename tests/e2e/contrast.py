@@ -1,10 +1,24 @@
 """WCAG contrast on screenshots: relative luminance, the contrast ratio of
-two colours, and the pixels of a picture."""
+two colours, and the pixels of a picture; the desktop's theme and font."""
+import os
 import subprocess
 
 # The desktop's GTK theme, light and dark: GTK programs and panels take it
 # from GTK_THEME, and the toolkit's GTK platform theme follows it too.
 GTK_THEMES = {"light": "Adwaita", "dark": "Adwaita:dark"}
+# With the high-contrast one too, which GTK itself has; the toolkit's GTK
+# platform theme (Qt 6.4) gives the light palette under it.
+ALL_GTK_THEMES = dict(GTK_THEMES, **{"high-contrast": "HighContrast"})
+
+
+def set_desktop_font(config_home, points):
+    """The desktop's font, as a GTK desktop without a settings daemon keeps
+    it (in the XDG configuration folder config_home): the toolkit's GTK
+    platform theme reads it there."""
+    folder = os.path.join(config_home, "gtk-3.0")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "settings.ini"), "w") as f:
+        f.write(f"[Settings]\ngtk-font-name=Sans {points}\n")
 
 
 def luminance(rgb):
@@ -57,3 +71,21 @@ def edge_contrast(picture, background, reach):
                    if dx * dx + dy * dy <= reach * reach and (x + dx, y + dy) in shape)
         weakest = min(weakest, best)
     return weakest, (min(xs), min(ys), max(xs), max(ys))
+
+
+def focus_frame(unfocused, focused, box, width=2):
+    """The focus frame a control shows inside box (left, top, right, bottom),
+    from two pictures of the screen (pixels) with and without the focus on
+    it: the ring, width pixels wide, along the edge of what changed. Returns
+    the weakest contrast of a ring pixel between the two pictures (1 where
+    one did not change) and the ring's box; (1.0, None) where nothing did."""
+    left, top, right, bottom = box
+    changed = [(x, y) for x in range(left, right + 1) for y in range(top, bottom + 1)
+               if unfocused[(x, y)] != focused[(x, y)]]
+    if not changed:
+        return 1.0, None
+    x0, x1 = min(x for x, _ in changed), max(x for x, _ in changed)
+    y0, y1 = min(y for _, y in changed), max(y for _, y in changed)
+    ring = [(x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)
+            if min(x - x0, x1 - x, y - y0, y1 - y) < width]
+    return min(contrast(unfocused[p], focused[p]) for p in ring), (x0, y0, x1, y1)

@@ -3,17 +3,19 @@ at 96 dpi and at 192 dpi (a scale of 2): the main window after an alert, the
 tray menu, the message list, the settings dialog, the error box, and the tray
 icon with its tooltip after an alert, while the data source fails and with no
 data source set; the main window and the message list also with their find
-bars open. The 96 dpi
-pictures of the main window and the menu are the README's. With --theme, the
-program runs under the light or the dark GTK theme, and the file names say which.
+bars open, and the main window with the keyboard's focus on its print button
+and on its text box. The 96 dpi pictures of the main window and the menu are
+the README's. With --theme, the
+program runs under the light, the dark or the high-contrast GTK theme, and with
+--font-size under a desktop font of that many points; the file names say which.
 Usage: take_screenshots.py <program> <output folder> [file with the data source's text]
-       [--theme light|dark]"""
+       [--theme light|dark|high-contrast] [--font-size POINTS]"""
 import argparse
 import os
 import time
 
 from bed import Bed, DataSource, wait_for
-from contrast import GTK_THEMES, pixels
+from contrast import ALL_GTK_THEMES, pixels, set_desktop_font
 
 MAIN_TITLE = "Veltrask - Morvane systems"
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -97,14 +99,17 @@ BODY = ("_____\r\nServer maintenance tonight at 22:00.\r\n"
         "3 boxes, delivery on Friday.\r\n")
 
 
-def shoot_all(binary, out, scale, body=BODY, theme=None):
+def shoot_all(binary, out, scale, body=BODY, theme=None, font_size=None):
     bed = Bed().start()
     source = DataSource()
-    suffix = (f"-{theme}" if theme else "") + ("" if scale == 1 else f"-{96 * scale}dpi")
+    suffix = ((f"-{theme}" if theme else "") + (f"-{font_size}pt" if font_size else "")
+              + ("" if scale == 1 else f"-{96 * scale}dpi"))
     shots = Shooter(bed, out, suffix)
     env = {"QT_SCALE_FACTOR": str(scale)}
-    if theme:
-        env.update(QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME=GTK_THEMES[theme])
+    if theme or font_size:
+        env.update(QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME=ALL_GTK_THEMES[theme or "light"])
+    if font_size:
+        set_desktop_font(bed.env["XDG_CONFIG_HOME"], font_size)
     try:
         source.set_body(body)
         exe = bed.install_program(binary)
@@ -117,6 +122,12 @@ def shoot_all(binary, out, scale, body=BODY, theme=None):
         find_in(bed, wid, "order")
         shots.window(wid, "main-window-find")
         bed.key_active("Escape")  # the find bar closes, the window stays
+        # Tab: the print button shows the keyboard's focus frame, and a
+        # second Tab the text box.
+        bed.key_active("Tab")
+        shots.window(wid, "main-window-tab")
+        bed.key_active("Tab")
+        shots.window(wid, "main-window-tab-text")
         # The bottom right corner: the tray and the tooltip above it. The
         # alert's message is not yet seen until the list is opened below.
         # Its size grows with the scale: at 192 dpi a tooltip is twice as wide.
@@ -177,7 +188,8 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("out")
     parser.add_argument("body_file", nargs="?")
-    parser.add_argument("--theme", choices=sorted(GTK_THEMES))
+    parser.add_argument("--theme", choices=sorted(ALL_GTK_THEMES))
+    parser.add_argument("--font-size", type=int)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     body = BODY
@@ -185,7 +197,7 @@ def main():
         with open(args.body_file, encoding="utf-8") as f:
             body = f.read().replace("\r\n", "\n").replace("\n", "\r\n")
     for scale in (1, 2):
-        shoot_all(args.binary, args.out, scale, body, args.theme)
+        shoot_all(args.binary, args.out, scale, body, args.theme, args.font_size)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <QWheelEvent>
 
@@ -455,6 +456,7 @@ void TextView::paintEvent(QPaintEvent* event) {
         caretRow_->layout->draw(&painter, caretRow_->at, caretRow_->formats);
         if (caretShown_) caretRow_->layout->drawCursor(&painter, caretRow_->at, caretRow_->cursorColumn, cursorWidth);
         ++paintCounts_.caretRowRepaints;
+        paintFocusFrame(painter);
         return;
     }
     // Made afresh below; without a layout while the caret is out of view.
@@ -518,6 +520,18 @@ void TextView::paintEvent(QPaintEvent* event) {
         }
     }
     shownLines_ = std::move(shown);
+    paintFocusFrame(painter);
+}
+
+void TextView::paintFocusFrame(QPainter& painter) const {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    // As on a button: shown once the keyboard brought the focus here.
+    if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange)) return;
+    option.rect = viewport()->rect();
+    // Around the text on the text area's own colours, yellow included.
+    option.palette = viewport()->palette();
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 std::span<const LineSpan> TextView::marksInRow(int line, int rowStart, int rowLength) const {

@@ -19,6 +19,8 @@
 #include "views/text_view/selection.h"
 #include "views/text_view/text_offsets.h"
 
+class QPainter;
+
 namespace views {
 
 // A read-only text box for texts of many megabytes. It holds the text's
@@ -222,6 +224,8 @@ private:
         int line;
     };
 
+    // The style's focus frame inside the text area, while the keyboard has the focus here.
+    void paintFocusFrame(QPainter& painter) const;
     PartAt partOf(int index) const;
     std::uint64_t newPartId() { return ++partsMade_; }
     void textChanged();
