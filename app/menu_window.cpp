@@ -33,10 +33,12 @@ void MenuWindow::fill() {
         if (action->isSeparator() || !action->isVisible()) continue;
         auto* entry = new QPushButton(action->text(), this);
         entry->setFlat(true);
+#if QT_CONFIG(style_stylesheet)  // the Windows build's toolkit has no style sheets (nor Wayland)
         // Flat, as a menu's entries; the one the keys are on shows as a menu's does.
         entry->setStyleSheet(
             "QPushButton { text-align: left; padding: 3px 12px; border: none; }"
             "QPushButton:focus { background: palette(highlight); color: palette(highlighted-text); }");
+#endif
         connect(entry, &QPushButton::clicked, this, util::guarded([this, action] {
             hide();
             // The handler may open a modal window: run it once this one is gone.
