@@ -31,6 +31,9 @@ SpinField::SpinField(int minimum, int maximum, QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     QLineEdit* edit = editor();
     edit->setObjectName("editor");
+    // One frame, the entry's, which also shows the focus: the spin box's own
+    // would lie around it, in the edge's shade.
+    setFrame(false);
     edit->setFrame(true);
     // Typed characters must arrive as key presses so that they can be
     // refused; an input method would hand them over as finished text.

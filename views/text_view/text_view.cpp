@@ -17,14 +17,15 @@
 #include <QWheelEvent>
 
 #include "views/text_view/text_view_accessible.h"
+#include "views/text_view/text_view_metrics.h"
 #include <algorithm>
 #include <cmath>
 
 namespace views {
 namespace {
 
-// The space around the text, as a plain text box leaves it.
-constexpr int kMargin = 4;
+using text_view_metrics::kMargin;
+using text_view_metrics::lineHeightOf;
 
 // Lines laid out are kept up to this many; past it the keeping starts over.
 constexpr std::size_t kLinesKept = 512;
@@ -37,14 +38,6 @@ constexpr std::size_t kJoinedPartSize = 64 * 1024;
 // shorter line; laying out converts this many characters past where it goes on.
 constexpr std::size_t kFirstConversion = 64 * 1024;
 constexpr qsizetype kConvertedAhead = 16 * 1024;
-
-// Lines shown at a paint are kept converted up to this many 16-bit
-// characters in all; a box shows far fewer unless a line is very long.
-constexpr qsizetype kShownCharactersKept = 64 * 1024 * 1024;
-
-qreal lineHeightOf(const QFont& font, QPaintDevice* device) {
-    return QFontMetricsF(font, device).height();
-}
 
 }  // namespace
 
@@ -436,133 +429,6 @@ void TextView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-QStringView TextView::pieceOf(const QString& line, const std::vector<int>& starts, int piece) {
-    return rowOf(line, starts, piece);
-}
-
-bool TextView::caretRowStillRight() const {
-    return caretRow_ && caretRow_->top == rows_.top() && caretRow_->anchor == selection_.anchor() &&
-           caretRow_->caret == selection_.caret() && caretRow_->marks == marked_.get() &&
-           caretRow_->size == viewport()->size() && caretRow_->textVersion == textVersion_;
-}
-
-void TextView::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    // The text area's own colours: a window may colour it apart from the frame.
-    painter.setPen(viewport()->palette().color(QPalette::Text));
-    const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    if (caretRowStillRight() && caretRow_->layout && caretRow_->area.contains(event->rect())) {
-        // The caret blinked: its row is drawn again as it was laid out.
-        caretRow_->layout->draw(&painter, caretRow_->at, caretRow_->formats);
-        if (caretShown_) caretRow_->layout->drawCursor(&painter, caretRow_->at, caretRow_->cursorColumn, cursorWidth);
-        ++paintCounts_.caretRowRepaints;
-        paintFocusFrame(painter);
-        return;
-    }
-    // Made afresh below; without a layout while the caret is out of view.
-    caretRow_ = CaretRowPaint{nullptr, {}, {}, {}, {}, 0, rows_.top(), selection_.anchor(), selection_.caret(),
-                              marked_.get(), viewport()->size(), textVersion_};
-    QTextCharFormat selected;
-    selected.setBackground(palette().brush(QPalette::Highlight));
-    selected.setForeground(palette().brush(QPalette::HighlightedText));
-    // Marks take the theme's selection colour, faint enough that the text
-    // keeps its own colour over it.
-    QTextCharFormat marked;
-    QColor markColour = palette().color(QPalette::Highlight);
-    markColour.setAlpha(96);
-    marked.setBackground(markColour);
-
-    // The lines shown now stay converted until the next paint; others go.
-    std::unordered_map<LineKey, ConvertedLine, LineKeyHash> shown;
-    qsizetype shownCharacters = 0;
-    const RowGeometry geometry = rowGeometry();
-    const qreal height = lineHeightOf(font(), viewport());
-    qreal y = topMargin();
-    const int lines = lineCount();
-    for (Row row = rows_.top(); row.line < lines && y < viewport()->height(); row = Row{row.line + 1, 0}) {
-        const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
-        const auto rows = rowsOf(row.line, row.piece + rowsShown);
-        const ConvertedLine converted = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt);
-        const QString& line = converted.text;
-        for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
-            auto layout = std::make_unique<QTextLayout>(QString(), font(), viewport());
-            layOutRow(*layout, line, *rows, row.piece, geometry);
-            ++paintCounts_.rowsLaidOut;
-            QList<QTextLayout::FormatRange> selections;
-            const int start = rows->starts[static_cast<std::size_t>(row.piece)];
-            const int length = static_cast<int>(layout->text().size());
-            for (const LineSpan& span : marksInRow(row.line, start, length)) {
-                if (const auto part = Selection::spanOf(span.start(), span.end(), row.line, start, length)) {
-                    selections.push_back({part->first, part->second - part->first, marked});
-                }
-            }
-            if (const auto span = selection_.spanInRow(row.line, start, length)) {
-                selections.push_back({span->first, span->second - span->first, selected});
-            }
-            const QPointF at(kMargin, y);
-            layout->draw(&painter, at, selections);
-            const TextPoint caret = selection_.caret();
-            if (row.line == caret.line && rows->holds(row.piece, caret.column, static_cast<int>(line.size()))) {
-                if (caretShown_) layout->drawCursor(&painter, at, caret.column - start, cursorWidth);
-                const QRect area(0, static_cast<int>(std::floor(y)), viewport()->width(), static_cast<int>(std::ceil(height)) + 1);
-                // The caret's own strip of the row, a pixel either side.
-                const qreal x = at.x() + layout->lineAt(0).cursorToX(caret.column - start);
-                const QRect caretArea(static_cast<int>(std::floor(x)) - 2, area.y(), cursorWidth + 4, area.height());
-                caretRow_ = CaretRowPaint{std::move(layout), std::move(selections), at, area, caretArea & area,
-                                          caret.column - start, rows_.top(), selection_.anchor(), caret,
-                                          marked_.get(), viewport()->size(), textVersion_};
-            }
-            y += height;
-        }
-        if (shownCharacters + line.size() <= kShownCharactersKept) {
-            shownCharacters += line.size();
-            shown.emplace(keyOf(row.line), converted);
-        }
-    }
-    shownLines_ = std::move(shown);
-    paintFocusFrame(painter);
-}
-
-void TextView::paintFocusFrame(QPainter& painter) const {
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    // As on a button: shown once the keyboard brought the focus here.
-    if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange)) return;
-    option.rect = viewport()->rect();
-    // Around the text on the text area's own colours, yellow included.
-    option.palette = viewport()->palette();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-}
-
-std::span<const LineSpan> TextView::marksInRow(int line, int rowStart, int rowLength) const {
-    const std::vector<LineSpan>& spans = *marked_;
-    auto first = std::lower_bound(spans.begin(), spans.end(), TextPoint{line, rowStart},
-                                  [](const LineSpan& s, TextPoint p) { return s.start() < p; });
-    // Marks that begin before the row may reach into it.
-    while (first != spans.begin() && std::prev(first)->line == line && std::prev(first)->end().column > rowStart) --first;
-    auto last = first;
-    while (last != spans.end() && last->line == line && last->column < rowStart + rowLength) ++last;
-    return std::span<const LineSpan>(first, last);
-}
-
-QStringList TextView::piecesInView() {
-    QStringList pieces;
-    const qreal height = lineHeightOf(font(), viewport());
-    qreal y = topMargin();
-    const int lines = lineCount();
-    for (Row row = rows_.top(); row.line < lines; row = Row{row.line + 1, 0}) {
-        const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
-        const auto rows = rowsOf(row.line, row.piece + rowsShown);
-        const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
-        for (; row.piece < rows->count(); ++row.piece) {
-            if (y + height > viewport()->height()) return pieces;
-            pieces << rows->row(line, row.piece).toString();
-            y += height;
-        }
-    }
-    return pieces;
-}
-
 TextView::Point TextView::pointAt(QPoint position) {
     const qreal height = lineHeightOf(font(), viewport());
     const int below = std::max(0, static_cast<int>(std::floor((position.y() - topMargin()) / height)));
@@ -663,116 +529,6 @@ void TextView::changeEvent(QEvent* event) {
         piecesWidth_ = -1;
         textChanged();
     }
-}
-
-void TextView::keyPressEvent(QKeyEvent* event) {
-    if (event == QKeySequence::Copy) {
-        copy();
-    } else if (event == QKeySequence::SelectAll) {
-        selectAll();
-    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        // The context menu's other key, as the toolkit's text boxes take it.
-        const QRect at = characterRect(selection_.caret());
-        const QPoint position = at.isEmpty() ? viewport()->rect().center() : at.bottomLeft();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, position, viewport()->mapToGlobal(position));
-        contextMenuEvent(&menu);
-    } else if (!moveCaretFor(event)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
-
-void TextView::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
-    restartCaretBlink();
-    viewport()->update();
-}
-
-void TextView::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    restartCaretBlink();
-    viewport()->update();
-}
-
-void TextView::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != caretBlinkTimer_) {
-        QAbstractScrollArea::timerEvent(event);
-        return;
-    }
-    blinkCaret();
-}
-
-void TextView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const Point at = pointAt(event->position().toPoint());
-    selection_.moveCaret(at, event->modifiers() & Qt::ShiftModifier);
-    selecting_ = true;
-    wantedX_.reset();
-    restartCaretBlink();
-    viewport()->update();
-    announceCaret();
-}
-
-void TextView::mouseMoveEvent(QMouseEvent* event) {
-    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
-    const QPoint at = event->position().toPoint();
-    // Dragging past an edge scrolls the text under the pointer.
-    if (at.y() < 0) scrollByRows(-1);
-    if (at.y() >= viewport()->height()) scrollByRows(1);
-    selection_.moveCaret(pointAt(QPoint(at.x(), std::clamp(at.y(), 0, viewport()->height() - 1))), true);
-    restartCaretBlink();
-    viewport()->update();
-}
-
-void TextView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !selecting_) return;
-    selecting_ = false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (hasSelection() && clipboard->supportsSelection()) {
-        clipboard->setText(selectedText(), QClipboard::Selection);
-    }
-    announceCaret();
-}
-
-void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // The word under the pointer: the run of characters other than spaces.
-    const Point at = pointAt(event->position().toPoint());
-    const QString& line = shownLineText(at.line);
-    int start = std::min(at.column, static_cast<int>(line.size()));
-    int end = start;
-    while (start > 0 && !line.at(start - 1).isSpace()) --start;
-    while (end < line.size() && !line.at(end).isSpace()) ++end;
-    selection_.select(Point{at.line, start}, Point{at.line, end});
-    selecting_ = false;
-    viewport()->update();
-    announceCaret();
-}
-
-void TextView::wheelEvent(QWheelEvent* event) {
-    wheelRemainder_ += event->angleDelta().y();
-    const int notches = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
-    wheelRemainder_ -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0) scrollByRows(-notches * QApplication::wheelScrollLines());
-    event->accept();
-}
-
-void TextView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    menu.setAccessibleName(tr("Text actions"));
-    QAction* copying = menu.addAction(tr("&Copy"), this, [this] { copy(); });
-    copying->setShortcut(QKeySequence::Copy);
-    copying->setEnabled(hasSelection());
-    menu.addSeparator();
-    QAction* all = menu.addAction(tr("Select All"), this, [this] { selectAll(); });
-    all->setShortcut(QKeySequence::SelectAll);
-    if (isSignalConnected(QMetaMethod::fromSignal(&TextView::findRequested))) {
-        menu.addSeparator();
-        QAction* find = menu.addAction(tr("&Find..."), this, [this] { emit findRequested(); });
-        find->setShortcut(QKeySequence::Find);
-    }
-    menu.exec(event->globalPos());
 }
 
 }  // namespace views
