@@ -19,8 +19,10 @@
 #include "platform/session/open_url.h"
 #include "platform/sound/sound_player.h"
 #include "platform/tray/tray_icon.h"
+#include "platform/window/above_all.h"
 #include "platform/window/bring_forward.h"
 #include "platform/window/escape_closes.h"
+#include "platform/window/keyboard_owner.h"
 #include "platform/window/modal_show.h"
 #include "platform/window/secondary_window.h"
 #include "platform/window/stay_on_top.h"
@@ -71,6 +73,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     // Another copy runs: end before the first tick, showing nothing.
     instanceGuard_->endThisCopy = [] { application()->requestEnd(); };
 
+    application()->keepErrorBoxesClearOf(this);
     application()->runStep([this] { startUp(); });
 }
 
@@ -233,8 +236,13 @@ void MainWindow::showWindow() {
         desktopNotice_->post(windowTitle(),
                              QString::fromStdString(newestBlockNotice_));
     }
-    trayIcon_->showWindow();
-    // The keys go to the new block, wherever the focus was left before.
+    // Keys being typed into another program go on reaching it; otherwise
+    // they go to the new block, wherever the focus was left before.
+    if (platform::keyboardWithAnotherProgram()) {
+        platform::showWithoutActivating(this);
+    } else {
+        trayIcon_->showWindow();
+    }
     alertTextBox_->setFocus(Qt::OtherFocusReason);
     // Screen readers on Windows announce the window's alert event; over
     // AT-SPI, which has none, the block put on top was told as text come in.
@@ -244,6 +252,8 @@ void MainWindow::showWindow() {
 
 void MainWindow::keepAbove() {
     platform::keepAboveOtherWindows(this);
+    // Above the program's own windows too: an open list or error box.
+    platform::raiseAboveAllWindows(this);
 }
 
 void MainWindow::centre() {

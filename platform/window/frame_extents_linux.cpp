@@ -1,6 +1,5 @@
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,13 +17,6 @@ std::optional<QMargins> statedFrame(xcb_connection_t* c, xcb_window_t w, xcb_ato
                     static_cast<int>(v[3]));
 }
 
-bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted) {
-    const xcb_atom_t supported = x11Atom(c, "_NET_SUPPORTED");
-    if (supported == XCB_ATOM_NONE) return false;
-    const auto held = x11Items(c, root, supported, XCB_ATOM_ATOM, 1024);
-    return std::find(held.begin(), held.end(), wanted) != held.end();
-}
-
 }  // namespace
 
 std::optional<QMargins> windowManagerFrame(QWidget* window, int waitMs) {
@@ -37,8 +29,8 @@ std::optional<QMargins> windowManagerFrame(QWidget* window, int waitMs) {
     if (waitMs <= 0) return std::nullopt;
 
     const xcb_atom_t request = x11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (request == XCB_ATOM_NONE || !windowManagerSupports(c, root, request)) return std::nullopt;
+    const xcb_window_t root = x11Root(c);
+    if (!x11WindowManagerSupports(c, request)) return std::nullopt;
     xcb_client_message_event_t ask{};
     ask.response_type = XCB_CLIENT_MESSAGE;
     ask.format = 32;
