@@ -236,6 +236,11 @@ void MainWindow::showWindow() {
         desktopNotice_->post(windowTitle(),
                              QString::fromStdString(newestBlockNotice_));
     }
+    // Above every window, the program's own included. A window that is up is
+    // raised before it is activated, which would bring the windows it owns
+    // up with it; a hidden one once it is up (keepAbove), as a window the
+    // window manager did not know at its mapping may get the focus there.
+    if (isVisible()) platform::raiseAboveAllWindows(this);
     // Keys being typed into another program go on reaching it; otherwise
     // they go to the new block, wherever the focus was left before.
     if (platform::keyboardWithAnotherProgram()) {
@@ -252,7 +257,6 @@ void MainWindow::showWindow() {
 
 void MainWindow::keepAbove() {
     platform::keepAboveOtherWindows(this);
-    // Above the program's own windows too: an open list or error box.
     platform::raiseAboveAllWindows(this);
 }
 

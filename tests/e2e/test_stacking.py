@@ -114,11 +114,12 @@ class StackingTest(ProgramCase):
         self.bed.key_active("Escape")
         self.assertTrue(wait_for(lambda: not self.bed.geometry(menu)["mapped"], timeout=5))
 
-        # An alert while the box is up: the block shows, above and clear of the box.
+        # An alert while the box is up: the block shows, above and clear of the
+        # box, which stays above the list it came from.
         self.alert("Lima")
-        self.assertTrue(wait_for(lambda: self.above(wid, box) and self.above(wid, lst),
+        self.assertTrue(wait_for(lambda: self.above(wid, box) and self.above(box, lst),
                                  timeout=10),
-                        f"main {wid:#x} not above {box:#x} and {lst:#x}: "
+                        f"not main {wid:#x} over the box {box:#x} over the list {lst:#x}: "
                         f"{[hex(w) for w in self.bed.stacking()]}")
         self.assert_block_shows(wid, "Lima line 1")
         self.assertFalse(intersects(self.outer(box), self.text_box(wid)),
