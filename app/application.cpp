@@ -52,7 +52,7 @@ void Application::showError(std::exception_ptr error) {
         std::fprintf(stderr, "%s: %s\n", self ? self->title_.c_str() : "", message.c_str());
         return;
     }
-    showErrorBox(self->title_, message);
+    showErrorBox(self->title_, message, self->keepErrorBoxesClearOf_);
 }
 
 Application* application() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <exception>
 #include <string>
 #include <utility>
@@ -32,6 +34,9 @@ public:
     void requestEnd();
     bool endRequested() const { return endRequested_; }
 
+    // The window the error box leaves uncovered: the main window, with the newest block.
+    void keepErrorBoxesClearOf(QWidget* window) { keepErrorBoxesClearOf_ = window; }
+
     // The application title: names the single-instance lock and captions the error box.
     const std::string& title() const { return title_; }
     const std::string& executablePath() const { return executablePath_; }
@@ -42,6 +47,7 @@ private:
     std::string executablePath_;
     std::string title_;
     bool endRequested_ = false;
+    QPointer<QWidget> keepErrorBoxesClearOf_;
 };
 
 Application* application();

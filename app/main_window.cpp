@@ -22,8 +22,10 @@
 #include "platform/session/open_url.h"
 #include "platform/sound/sound_player.h"
 #include "platform/tray/tray_icon.h"
+#include "platform/window/above_all.h"
 #include "platform/window/bring_forward.h"
 #include "platform/window/escape_closes.h"
+#include "platform/window/keyboard_owner.h"
 #include "platform/window/modal_show.h"
 #include "platform/window/secondary_window.h"
 #include "platform/window/stay_on_top.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::Window) {
     instanceGuard_->endThisCopy = [] { application()->requestEnd(); };
     instanceGuard_->onLaterCopyStarted = [this] { reach_->laterCopyStarted(); };
 
+    application()->keepErrorBoxesClearOf(this);
     application()->runStep([this] { startUp(); });
 }
 
@@ -262,14 +265,25 @@ void MainWindow::showWindow() {
                                      platform::DesktopNotice::Stay::IntoHistory);
         });
     }
-    trayIcon_->showWindow();
-    // The keys go to the new block, wherever the focus was left before.
+    // Above every window, the program's own included. A window that is up is
+    // raised before it is activated, which would bring the windows it owns
+    // up with it; a hidden one once it is up (keepAbove), as a window the
+    // window manager did not know at its mapping may get the focus there.
+    if (isVisible()) platform::raiseAboveAllWindows(this);
+    // Keys being typed into another program go on reaching it; otherwise
+    // they go to the new block, wherever the focus was left before.
+    if (platform::keyboardWithAnotherProgram()) {
+        platform::showWithoutActivating(this);
+    } else {
+        trayIcon_->showWindow();
+    }
     alertTextBox_->setFocus(Qt::OtherFocusReason);
     spokenAlert_->speak();
 }
 
 void MainWindow::keepAbove() {
     platform::keepAboveOtherWindows(this);
+    platform::raiseAboveAllWindows(this);
 }
 
 void MainWindow::centre() {

@@ -37,7 +37,7 @@ test_packages=(
   # the GTK theme's dark and high-contrast variants
   gnome-themes-extra
   # desktop test bed
-  xvfb xauth x11-utils openbox trayer xdotool wmctrl imagemagick xclip
+  xvfb xauth x11-utils openbox trayer xdotool wmctrl imagemagick xclip xterm
   cups printer-driver-cups-pdf poppler-utils
   pulseaudio pulseaudio-utils dbus-x11 libsecret-tools gnome-keyring
   procps curl tesseract-ocr tesseract-ocr-eng

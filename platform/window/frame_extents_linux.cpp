@@ -33,7 +33,7 @@ std::optional<QMargins> windowManagerFrame(QWidget* window, int waitMs) {
     // client area alone. A window manager that never answers costs the wait
     // each time a window it has not framed yet is placed.
     const xcb_atom_t request = x11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = x11Root(c);
     if (request == XCB_ATOM_NONE) return std::nullopt;
     xcb_client_message_event_t ask{};
     ask.response_type = XCB_CLIENT_MESSAGE;

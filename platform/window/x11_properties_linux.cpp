@@ -1,6 +1,7 @@
 #include "platform/window/x11_properties_linux.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,6 +32,17 @@ xcb_atom_t x11Atom(xcb_connection_t* c, const char* name) {
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
         &std::free);
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+xcb_window_t x11Root(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+bool x11WindowManagerSupports(xcb_connection_t* c, xcb_atom_t wanted) {
+    const xcb_atom_t supported = x11Atom(c, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE || wanted == XCB_ATOM_NONE) return false;
+    const auto held = x11Items(c, x11Root(c), supported, XCB_ATOM_ATOM, 1024);
+    return std::find(held.begin(), held.end(), wanted) != held.end();
 }
 
 std::vector<std::uint32_t> x11Items(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,

@@ -11,6 +11,12 @@ namespace platform {
 // The X connection the toolkit uses, or null on another window system.
 xcb_connection_t* toolkitX11Connection();
 
+// The root window of the connection's first screen.
+xcb_window_t x11Root(xcb_connection_t* connection);
+
+// Whether the window manager lists `wanted` among the hints it supports.
+bool x11WindowManagerSupports(xcb_connection_t* connection, xcb_atom_t wanted);
+
 // The atom of `name`, or XCB_ATOM_NONE.
 xcb_atom_t x11Atom(xcb_connection_t* connection, const char* name);
 

@@ -324,6 +324,17 @@ class Bed:
             argv += ["-crop", crop]
         subprocess.run(argv + [path], env=self.env, timeout=20, check=True)
 
+    def read_line(self, x, y, w, h):
+        """One line of text as the screen shows it in that rectangle, read by OCR."""
+        shot = os.path.join(self.tmp, "line.png")
+        self.screenshot(shot, crop=f"{w}x{h}+{x}+{y}")
+        big = shot + ".big.png"
+        subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "400%", big],
+                       check=True, timeout=20)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True,
+                             text=True, timeout=30).stdout
+        return out.strip()
+
 
 class DataSource:
     """The project's own HTTP data source (tools/datasource.py) on 127.0.0.1."""

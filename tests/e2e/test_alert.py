@@ -109,17 +109,10 @@ class AlertTest(ProgramCase):
         self.assertTrue(wait_for(lambda: streams() >= 2, timeout=5), "the second alert was silent")
 
     def first_row(self, wid):
-        """The alert box's first row of text as the screen shows it, read by OCR."""
+        """The alert box's first row of text as the screen shows it."""
         g = self.bed.geometry(wid)
-        shot = os.path.join(self.bed.tmp, "first-row.png")
         # The box begins below the 29-pixel button bar; its first row, left of the scroll bar.
-        self.bed.screenshot(shot, crop=f"370x20+{g['x']}+{g['y'] + 29}")
-        big = shot + ".big.png"
-        subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "400%", big],
-                       check=True, timeout=20)
-        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True,
-                             text=True, timeout=30).stdout
-        return out.strip()
+        return self.bed.read_line(g["x"], g["y"] + 29, 370, 20)
 
     def close_main_window(self, wid):
         self.bed.activate(wid)
