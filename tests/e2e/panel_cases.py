@@ -70,9 +70,10 @@ class PanelCases:
         self.assertEqual(offset, (0, 0), f"the {which} alert's frame is off the centre by {offset}")
 
     def other_window_focused(self):
-        """A window of another program over the centre of the screen, with the focus."""
-        other = subprocess.Popen(["display", "-title", "other", "-geometry", "600x500+340+262",
-                                  "-size", "600x500", "xc:red"], env=self.bed.env,
+        """A window of another program that takes keys, over the centre of the
+        screen, with the focus."""
+        other = subprocess.Popen(["xterm", "-title", "other", "-geometry", "80x24+340+262",
+                                  "-e", "sh", "-c", "exec cat > /dev/null"], env=self.bed.env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.running.append(other)
         wid = wait_for(lambda: self.bed.window_by_title("other"), timeout=10)
@@ -103,17 +104,21 @@ class PanelCases:
         entries = self.bed.menu_entries(item)
         self.assertEqual(list(entries), MENU)
 
-        # A later alert brings the hidden window back, active, centred and
-        # above the window that had the focus.
+        # A later alert brings the hidden window back, centred and above the
+        # window that had the focus, which keeps the keyboard.
         self.close_main_window()
         other = self.other_window_focused()
         self.source.append("_____\r\nsecond block\r\n")
-        self.assertTrue(wait_for(lambda: self.main_window() and
-                                 self.bed.active_window() == self.main_window(), timeout=10),
-                        "the second alert did not bring the window forward")
+
+        def above_the_other():
+            wid = self.main_window()
+            stacking = self.bed.stacking()
+            return wid and wid in stacking and other in stacking and \
+                stacking.index(wid) > stacking.index(other)
+        self.assertTrue(wait_for(above_the_other, timeout=10),
+                        "the second alert did not bring the window above the other window")
         wid = self.main_window()
-        stacking = self.bed.stacking()
-        self.assertGreater(stacking.index(wid), stacking.index(other), "left below the other window")
+        self.assertEqual(self.bed.active_window(), other, "the alert took the keyboard")
         self.assertIn("_NET_WM_STATE_ABOVE", self.bed.xprop(wid, "_NET_WM_STATE"))
         self.assert_centred(wid, "second")
 

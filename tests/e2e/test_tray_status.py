@@ -62,7 +62,8 @@ class TrayStatusCase(ProgramCase):
             lines, seen_look = self.status()
             if seen_look is None or seen_look[0] != fill or (unseen is not None and seen_look[1] != unseen):
                 return None
-            return lines if lines_match(lines) else None
+            # A tooltip read while it is still coming up has no lines yet.
+            return lines if lines and lines_match(lines) else None
         found = wait_for(matches, timeout=timeout, step=0.2)
         self.assertIsNotNone(found, f"the tray never showed {fill}: it shows {self.status()}")
         return found
