@@ -55,6 +55,7 @@ void layOutLastLineAhead(TextView* box) {
         return true;
     }();
     (void)stoppedAtTheEnd;
+    box->expectRowsAhead(request, wanted->part, wanted->line, wanted->geometry.width);
     // Made and read on the box's thread only; the worker just hands it on.
     auto target = std::make_shared<const QPointer<TextView>>(box);
     ++unfinished;
@@ -85,9 +86,11 @@ void layOutLastLineAhead(TextView* box) {
             if (QCoreApplication* app = QCoreApplication::instance()) {
                 QMetaObject::invokeMethod(
                     app,
-                    [target, rows, done, part = line.part, at = line.line, width] {
+                    [target, rows, done, request, part = line.part, at = line.line, width] {
                         --unfinished;
-                        if (TextView* box = target->data(); box && done) box->adoptRows(part, at, width, std::move(*rows));
+                        if (TextView* box = target->data()) {
+                            box->adoptRows(request, part, at, width, done ? std::optional<LineRows>(std::move(*rows)) : std::nullopt);
+                        }
                     },
                     Qt::QueuedConnection);
             }
@@ -96,6 +99,7 @@ void layOutLastLineAhead(TextView* box) {
     } catch (const std::system_error&) {
         --unfinished;  // no thread: the box lays the line out itself when it must
         workerEnded();
+        box->adoptRows(request, 0, 0, 0, std::nullopt);
     }
 }
 

@@ -39,6 +39,9 @@ constexpr std::size_t kJoinedPartSize = 64 * 1024;
 constexpr std::size_t kFirstConversion = 64 * 1024;
 constexpr qsizetype kConvertedAhead = 16 * 1024;
 
+// Rows of a line laid out elsewhere that the box lays out itself meanwhile.
+constexpr int kRowsWhileLaidOutAhead = 256;
+
 }  // namespace
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -143,14 +146,25 @@ std::optional<TextView::LineToLayOut> TextView::lastLineToLayOut(std::size_t fro
     return LineToLayOut{part.id, line, part.text, part.sourceWidth, geometry};
 }
 
-void TextView::adoptRows(std::uint64_t part, int line, int width, LineRows rows) {
-    if (width != textWidth() || parts_.empty() || parts_.back().id != part) return;
-    if (piecesWidth_ != width) {
-        pieces_.clear();
-        piecesWidth_ = width;
-        rows_.layoutChanged();
+void TextView::expectRowsAhead(std::uint64_t request, std::uint64_t part, int line, int width) {
+    rowsAhead_ = RowsAhead{request, LineKey{part, line}, width};
+}
+
+void TextView::adoptRows(std::uint64_t request, std::uint64_t part, int line, int width, std::optional<LineRows> rows) {
+    const bool awaited = rowsAhead_ && rowsAhead_->request == request;
+    if (awaited) rowsAhead_.reset();
+    const bool fits = rows && width == textWidth() && !parts_.empty() && parts_.back().id == part;
+    if (fits) {
+        if (piecesWidth_ != width) {
+            pieces_.clear();
+            piecesWidth_ = width;
+        }
+        pieces_[LineKey{part, line}] = std::make_shared<LineRows>(std::move(*rows));
     }
-    pieces_[LineKey{part, line}] = std::make_shared<LineRows>(std::move(rows));
+    if (!awaited && !fits) return;
+    // The line may have been shown only as far as the box laid it out.
+    rows_.layoutChanged();
+    if (isVisible()) setTop(rows_.atEnd() ? rows_.lastTop() : rows_.top());
 }
 
 std::vector<TextView::ShownPart> TextView::shownParts() const {
@@ -290,6 +304,11 @@ std::shared_ptr<const LineRows> TextView::rowsOf(int index, int wanted) {
     const bool fresh = !laidOut;
     if (fresh) laidOut = std::make_shared<LineRows>();
     const std::shared_ptr<LineRows> rows = laidOut;  // the keeping below may start over
+    // Rows on their way from elsewhere are not laid out here as well: a
+    // page's worth shows meanwhile.
+    if (rowsAhead_ && rowsAhead_->key == key && rowsAhead_->width == piecesWidth_) {
+        wanted = std::min(wanted, std::max(rows->count(), kRowsWhileLaidOutAhead));
+    }
     if (!rows->complete && rows->count() < wanted) {
         // A line still being laid out keeps its text converted: it is in
         // view. A line laid out whole at once needs it no more.
@@ -463,8 +482,10 @@ Row TextView::rowHolding(Point point) {
     int wanted = 1;
     auto rows = rowsOf(point.line, wanted);
     while (!rows->complete && rows->resumeAt <= point.column) {
-        wanted = std::max(2 * wanted, rows->count() + 1);
+        const int found = rows->count();
+        wanted = std::max(2 * wanted, found + 1);
         rows = rowsOf(point.line, wanted);
+        if (rows->count() == found && !rows->complete) break;  // the rest is being laid out elsewhere
     }
     const auto after = std::upper_bound(rows->starts.begin(), rows->starts.end(), point.column);
     return Row{point.line, std::max(0, static_cast<int>(after - rows->starts.begin()) - 1)};

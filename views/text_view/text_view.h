@@ -97,10 +97,15 @@ public:
         RowGeometry geometry;
     };
     std::optional<LineToLayOut> lastLineToLayOut(std::size_t fromBytes);
-    // Rows of line `line` of part `part`, laid out elsewhere as
-    // lastLineToLayOut gave it at `width`: kept as if laid out here, unless
-    // the text or the width changed meanwhile.
-    void adoptRows(std::uint64_t part, int line, int width, LineRows rows);
+    // Line `line` of part `part` is being laid out elsewhere at `width`
+    // (request `request`): until its rows come back the box lays out no more
+    // of it than a page's worth, and shows it as far as that goes.
+    void expectRowsAhead(std::uint64_t request, std::uint64_t part, int line, int width);
+    // The rows of request `request`, laid out elsewhere as lastLineToLayOut
+    // gave them: kept as if laid out here, unless the text or the width
+    // changed meanwhile. Without rows, the worker gave up: the box lays the
+    // line out itself.
+    void adoptRows(std::uint64_t request, std::uint64_t part, int line, int width, std::optional<LineRows> rows);
 
     // The `count` lines of the text before its last `skipped` ones.
     LineText lastLines(int count, int skipped = 0) const;
@@ -292,6 +297,13 @@ private:
     LineKey keyOf(int index) const;
     // Rows of lines, as far as they are laid out.
     std::unordered_map<LineKey, std::shared_ptr<LineRows>, LineKeyHash> pieces_;
+    // The line being laid out elsewhere, whose rows are awaited.
+    struct RowsAhead {
+        std::uint64_t request;
+        LineKey key;
+        int width;
+    };
+    std::optional<RowsAhead> rowsAhead_;
     int piecesWidth_ = -1;
     std::uint64_t linesLaidOut_ = 0;
     // The text of the lines shown at the last paint and of lines being laid
