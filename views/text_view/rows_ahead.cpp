@@ -44,6 +44,10 @@ void workerEnded() {
 // Rows laid out per step between the checks for a newer request.
 constexpr int kRowsPerStep = 4096;
 
+// The line is converted in stretches of this many bytes: a row painted
+// converts about this much of it, not the whole line.
+constexpr std::size_t kStretchBytes = 1 << 20;
+
 }  // namespace
 
 void layOutLastLineAhead(TextView* box) {
@@ -69,12 +73,14 @@ void layOutLastLineAhead(TextView* box) {
             bool done = false;
             try {
                 const std::string_view bytes = line.text.line(line.line);
-                const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+                std::vector<LineRows::Stretch> stretches;
+                const QString text = convertInStretches(bytes, kStretchBytes, stretches);
                 const int sourceWidth = line.sourceWidth > 0 ? line.sourceWidth : line.geometry.width;
                 while (!rows->complete && lastRequest.load() == request) {
                     extendRowsOf(*rows, text, sourceWidth, line.geometry, rows->count() + kRowsPerStep);
                 }
                 done = rows->complete;
+                rows->stretches = std::move(stretches);
             } catch (...) {
                 done = false;  // the box lays the line out itself when it must
             }

@@ -273,6 +273,23 @@ const TextView::ConvertedLine& TextView::convertedLine(int index, qsizetype thro
     }
 }
 
+TextView::RowsText TextView::textOfRows(int index, const LineRows& rows, int first, int last) {
+    if (!rows.complete || rows.stretches.size() < 2) {
+        const ConvertedLine& line = convertedLine(index, rows.complete ? kWholeLine : rows.resumeAt);
+        return RowsText{line.text, 0, static_cast<int>(line.text.size()), false};
+    }
+    const auto& stretches = rows.stretches;
+    const int length = stretches.back().column;
+    const int from = rows.starts[static_cast<std::size_t>(first)];
+    const int to = rows.endOf(last, length);
+    const auto byColumn = [](const LineRows::Stretch& s, int column) { return s.column < column; };
+    auto begin = std::lower_bound(stretches.begin(), stretches.end(), from + 1, byColumn);
+    if (begin != stretches.begin()) --begin;
+    const auto end = std::lower_bound(begin, stretches.end(), to, byColumn);
+    const std::string_view bytes = lineBytes(index).substr(begin->byte, end->byte - begin->byte);
+    return RowsText{QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())), begin->column, length, true};
+}
+
 void TextView::settleWidth() {
     if (QLayout* layout = window()->layout()) layout->activate();
     for (QWidget* w : {static_cast<QWidget*>(this), viewport()}) {
@@ -462,9 +479,8 @@ TextView::Point TextView::pointAt(QPoint position) {
 
 TextView::Point TextView::pointInRow(Row row, qreal x) {
     const auto rows = rowsOf(row.line, row.piece + 1);
-    const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
     QTextLayout layout(QString(), font(), viewport());
-    layOutRow(layout, line, *rows, row.piece, rowGeometry());
+    layOutRow(layout, textOfRows(row.line, *rows, row.piece, row.piece).row(*rows, row.piece), rows->direction, rowGeometry());
     const int column = layout.lineAt(0).xToCursor(x);
     return Point{row.line, rows->starts[static_cast<std::size_t>(row.piece)] + column};
 }
@@ -472,9 +488,8 @@ TextView::Point TextView::pointInRow(Row row, qreal x) {
 qreal TextView::xOf(Point point) {
     const Row row = rowHolding(point);
     const auto rows = rowsOf(row.line, row.piece + 1);
-    const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
     QTextLayout layout(QString(), font(), viewport());
-    layOutRow(layout, line, *rows, row.piece, rowGeometry());
+    layOutRow(layout, textOfRows(row.line, *rows, row.piece, row.piece).row(*rows, row.piece), rows->direction, rowGeometry());
     return layout.lineAt(0).cursorToX(point.column - rows->starts[static_cast<std::size_t>(row.piece)]);
 }
 

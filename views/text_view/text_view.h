@@ -249,6 +249,22 @@ private:
     // (or whole), kept while the line is in view or being laid out: a line
     // of megabytes is converted only as far as it is shown.
     const ConvertedLine& convertedLine(int index, qsizetype through);
+    // Rows `first` to `last` of line `index` converted to be shown: the
+    // text from `column` on, reaching at least through row `last`, and the
+    // line's length. A line converted in stretches converts only the
+    // stretches those rows lie in.
+    struct RowsText {
+        QString text;
+        int column = 0;
+        int lineLength = 0;
+        bool inStretches = false;  // converted for these rows only
+        // Row `row`'s text.
+        QStringView row(const LineRows& rows, int row) const {
+            const int start = rows.starts[static_cast<std::size_t>(row)];
+            return QStringView(text).mid(start - column, rows.endOf(row, lineLength) - start);
+        }
+    };
+    RowsText textOfRows(int index, const LineRows& rows, int first, int last);
     int rowsPerPage() const;
     qreal topMargin() const;
     // Tells the row model how many rows the box shows.

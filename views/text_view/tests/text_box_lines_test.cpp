@@ -349,7 +349,7 @@ TEST(SetBoxTextInBackground, ALongLastLineIsLaidOutAheadAsTheBoxWouldLayItOut) {
 // shows the end as a box that laid the line out itself.
 TEST(SetBoxTextInBackground, ABoxAwaitingRowsFromAWorkerLaysOutOnlyAPageMeanwhile) {
     std::string text = "_____\r\n";
-    for (int i = 0; text.size() < (1 << 20); ++i) text += "wörd" + std::to_string(i) + " ";
+    for (int i = 0; text.size() < (1 << 20); ++i) text += (i % 500 ? "wörd" : "\xF0\x9F\x98\x80") + std::to_string(i) + " ";
     Box itself;
     views::setBoxText(&itself.edit, text);
     itself.edit.scrollToEnd();
@@ -376,7 +376,11 @@ TEST(SetBoxTextInBackground, ABoxAwaitingRowsFromAWorkerLaysOutOnlyAPageMeanwhil
         const std::string_view bytes = wanted->text.line(wanted->line);
         const QString line = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
         std::optional<views::LineRows> rows;
-        if (handedIn) rows = views::layOutLine(line, box.edit.rowGeometry());
+        if (handedIn) {
+            // Converted in small stretches: the rows shown convert alone.
+            rows = views::layOutLine(line, box.edit.rowGeometry());
+            views::convertInStretches(bytes, 4096, rows->stretches);
+        }
         box.edit.adoptRows(7, wanted->part, wanted->line, wanted->geometry.width, std::move(rows));
         EXPECT_EQ(box.edit.piecesInView(), end) << (handedIn ? "handed in" : "given up");
         EXPECT_EQ(box.edit.verticalScrollBar()->maximum(), itself.edit.verticalScrollBar()->maximum());
