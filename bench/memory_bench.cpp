@@ -24,6 +24,13 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
+// The heap's bytes given out and not yet freed: what grows apart from the
+// free room the allocator keeps.
+double heapInUseMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
+}
+
 void openList(bench::Windows& w) {
     views::scrollToEnd(w.list.messagesBox());
     w.list.show();
@@ -116,19 +123,21 @@ void growth(bench::Windows& w) {
     }
     malloc_trim(0);
     const double before = bench::residentMiB();
+    const double heapBefore = heapInUseMiB();
     std::size_t added = 0;
     for (int i = 0; i < 2000; ++i, ++n) {
         added += addBlock(text, n);
         w.respond(text);
     }
     const double after = bench::residentMiB();
+    const double heapGrowth = heapInUseMiB() - heapBefore;
     malloc_trim(0);
     const double trimmed = bench::residentMiB();
     const double addedMiB = static_cast<double>(added) / kMiB;
     std::printf("growth over 2000 alerts of small blocks: %.2f MiB resident (%.2f MiB after "
-                "returning free heap), text added %.3f MiB; goal: at most 2 x text added + 1 MiB "
-                "= %.2f MiB\n",
-                after - before, trimmed - before, addedMiB, 2 * addedMiB + 1);
+                "returning free heap; heap in use %.2f MiB), text added %.3f MiB; goal: at most "
+                "2 x text added = %.2f MiB\n",
+                after - before, trimmed - before, heapGrowth, addedMiB, 2 * addedMiB);
 }
 
 }  // namespace
