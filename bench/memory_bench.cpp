@@ -114,6 +114,11 @@ void shapes(bench::Windows& w, double idle, int shape) {
 
 void growth(bench::Windows& w) {
     std::string text = bench::messageHistory(100 << 10);
+    // The bench's own copy of the history has its room, every page of it
+    // touched, before the figures: it is not the program's growth.
+    const std::size_t start = text.size();
+    text.resize(start + 2100 * 64, ' ');
+    text.resize(start);
     w.respond(text);
     openList(w);
     int n = 0;

@@ -20,6 +20,7 @@
 #include "views/text_view/text_view_metrics.h"
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace views {
 namespace {
@@ -79,7 +80,10 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
         // one moved down.
         const std::string_view below = parts_.front().text.bytes();
         std::string joined;
-        joined.reserve(text.bytes().size() + 1 + below.size());
+        // Room for the whole part from the first: each join then takes a block
+        // of the same size as the one it frees, and the heap does not grow
+        // with the part.
+        joined.reserve(kJoinedPartSize + 1);
         joined.append(text.bytes());
         if (!text.endsWithLineBreak()) joined += '\n';
         joined.append(below);
@@ -210,6 +214,7 @@ LineText TextView::lastLines(int count, int skipped) const {
 }
 
 void TextView::textChanged() {
+    forgetLinesOfPartsGone();
     offsets_.reset();
     ++textVersion_;
     if (!marked_->empty()) marked_ = std::make_shared<const std::vector<LineSpan>>();
@@ -224,6 +229,14 @@ void TextView::textChanged() {
     }
     viewport()->update();
     emit contentChanged();
+}
+
+void TextView::forgetLinesOfPartsGone() {
+    std::unordered_set<std::uint64_t> ids{0};  // 0: the empty line after the text
+    for (const Part& part : parts_) ids.insert(part.id);
+    const auto gone = [&](const auto& entry) { return ids.count(entry.first.part) == 0; };
+    std::erase_if(pieces_, gone);
+    std::erase_if(shownLines_, gone);
 }
 
 int TextView::lineCount() const {

@@ -175,6 +175,8 @@ public:
     // Lines laid out since the view was made: what a walk over some of the
     // lines costs.
     std::uint64_t linesLaidOut() const { return linesLaidOut_; }
+    // Lines whose rows are kept laid out: what the keeping holds.
+    std::size_t linesKept() const { return pieces_.size(); }
     // Rows laid out to be painted, and paints of the caret's row alone (as
     // the caret blinks, from what the last paint kept of that row).
     struct PaintCounts {
@@ -234,6 +236,8 @@ private:
     PartAt partOf(int index) const;
     std::uint64_t newPartId() { return ++partsMade_; }
     void textChanged();
+    // Lines laid out or converted of parts no longer in the text are let go.
+    void forgetLinesOfPartsGone();
     // The rows of line `index`: at least `wanted` of them, or all it has.
     std::shared_ptr<const LineRows> rowsOf(int index, int wanted = std::numeric_limits<int>::max());
     // Line `index` as lineText gives it, kept while the line is in view.
