@@ -275,9 +275,7 @@ const TextView::ConvertedLine& TextView::convertedLine(int index, qsizetype thro
     while (true) {
         // Cut before a character's first byte: the part converts as it
         // does inside the whole line.
-        std::size_t cut = std::min(take, bytes.size());
-        while (cut > 0 && cut < bytes.size() && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
-        if (cut == 0) cut = bytes.size();
+        const std::size_t cut = characterStartAtOrBefore(bytes, std::min(take, bytes.size()));
         line.text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(cut));
         line.bytes = cut;
         line.whole = cut == bytes.size();
