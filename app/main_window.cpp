@@ -16,6 +16,7 @@
 #include "app/spoken_alert.h"
 #include "app/spoken_alert_text.h"
 #include "app/window_reach.h"
+#include "platform/memory/large_buffers.h"
 #include "platform/instance/single_instance_guard.h"
 #include "platform/session/desktop_notice.h"
 #include "platform/session/display_server.h"
@@ -238,6 +239,9 @@ void MainWindow::showNewestBlocks(const std::vector<ListLines>& blocks) {
     // The desktop notice an alert posts carries the block's first lines.
     newestBlockNotice_ =
         noticeBody(newestLines, [this](int i) { return alertTextBox_->lineBytes(i); });
+    // The texts this alert replaced are freed by now: their pages go back
+    // rather than stay in the heap, one alert after another.
+    platform::returnFreePagesToTheSystem();
 }
 
 void MainWindow::highlight() {

@@ -64,11 +64,16 @@ void firstAlerts() {
 }
 
 // "Messages list" after an alert of each shape: scrolled to its end, then
-// shown; at once, and once a long last line was laid out ahead.
+// shown; at once (left open until a long last line's rows come in and show),
+// and once that line was laid out ahead.
 double openList(bench::Windows& w) {
     bench::LongestHold hold;
     hold.time([&] { views::scrollToEnd(w.list.messagesBox()); });
     hold.time([&] { w.list.show(); });
+    bench::Windows::settle(&hold);
+    while (views::rowsAheadUnfinished() > 0) {
+        hold.time([] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); });
+    }
     bench::Windows::settle(&hold);
     w.list.hide();
     bench::Windows::settle();

@@ -24,6 +24,13 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
+// The heap's bytes given out and not yet freed: what grows apart from the
+// free room the allocator keeps.
+double heapInUseMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
+}
+
 void openList(bench::Windows& w) {
     views::scrollToEnd(w.list.messagesBox());
     w.list.show();
@@ -107,6 +114,11 @@ void shapes(bench::Windows& w, double idle, int shape) {
 
 void growth(bench::Windows& w) {
     std::string text = bench::messageHistory(100 << 10);
+    // The bench's own copy of the history has its room, every page of it
+    // touched, before the figures: it is not the program's growth.
+    const std::size_t start = text.size();
+    text.resize(start + 2100 * 64, ' ');
+    text.resize(start);
     w.respond(text);
     openList(w);
     int n = 0;
@@ -116,19 +128,21 @@ void growth(bench::Windows& w) {
     }
     malloc_trim(0);
     const double before = bench::residentMiB();
+    const double heapBefore = heapInUseMiB();
     std::size_t added = 0;
     for (int i = 0; i < 2000; ++i, ++n) {
         added += addBlock(text, n);
         w.respond(text);
     }
     const double after = bench::residentMiB();
+    const double heapGrowth = heapInUseMiB() - heapBefore;
     malloc_trim(0);
     const double trimmed = bench::residentMiB();
     const double addedMiB = static_cast<double>(added) / kMiB;
     std::printf("growth over 2000 alerts of small blocks: %.2f MiB resident (%.2f MiB after "
-                "returning free heap), text added %.3f MiB; goal: at most 2 x text added + 1 MiB "
-                "= %.2f MiB\n",
-                after - before, trimmed - before, addedMiB, 2 * addedMiB + 1);
+                "returning free heap; heap in use %.2f MiB), text added %.3f MiB; goal: at most "
+                "2 x text added = %.2f MiB\n",
+                after - before, trimmed - before, heapGrowth, addedMiB, 2 * addedMiB);
 }
 
 }  // namespace

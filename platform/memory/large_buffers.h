@@ -9,7 +9,8 @@ void returnLargeBuffersToTheSystem();
 
 // Hands back to the system the heap's pages that are free once start-up is
 // over (what reading the font configuration and building the windows left);
-// call when the program settles in the tray.
+// call when the program settles in the tray, and after each alert, when the
+// texts it replaced are freed.
 void returnFreePagesToTheSystem();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "views/text_view/line_layout.h"
 
+#include "views/text_view/text_offsets.h"
+
 #include <QTextLayout>
 #include <algorithm>
 #include <limits>
@@ -133,10 +135,13 @@ void extendRowsOf(LineRows& rows, const QString& line, int sourceWidth, const Ro
 
 void layOutRow(QTextLayout& layout, const QString& line, const LineRows& rows, int row,
                const RowGeometry& geometry) {
-    const QStringView text = rows.row(line, row);
+    layOutRow(layout, rows.row(line, row), rows.direction, geometry);
+}
+
+void layOutRow(QTextLayout& layout, QStringView text, Qt::LayoutDirection direction, const RowGeometry& geometry) {
     layout.setText(text.toString());
     layout.setFont(geometry.font);
-    QTextOption option = rowOption(rows.direction);
+    QTextOption option = rowOption(direction);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -148,11 +153,24 @@ void layOutRow(QTextLayout& layout, const QString& line, const LineRows& rows, i
     // the right edge.
     qsizetype kept = text.size();
     while (kept > 0 && text.at(kept - 1).isSpace()) --kept;
-    if (rows.direction == Qt::RightToLeft && kept < text.size() && kept > 0) {
+    if (direction == Qt::RightToLeft && kept < text.size() && kept > 0) {
         const qreal hanging = shown.cursorToX(static_cast<int>(text.size())) -
                               shown.cursorToX(static_cast<int>(kept));
         shown.setPosition(QPointF(hanging, 0));
     }
+}
+
+QString convertInStretches(std::string_view line, std::size_t stretchBytes, std::vector<LineRows::Stretch>& stretches) {
+    QString text;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        stretches.push_back({static_cast<int>(text.size()), from});
+        const std::size_t cut = characterStartAtOrBefore(line, std::min(line.size(), from + stretchBytes), from);
+        text += QString::fromUtf8(line.data() + from, static_cast<qsizetype>(cut - from));
+        from = cut;
+    }
+    stretches.push_back({static_cast<int>(text.size()), line.size()});
+    return text;
 }
 
 }  // namespace views

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QString>
 #include <Qt>
+#include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QPaintDevice;
@@ -28,6 +30,14 @@ struct LineRows {
     // as found, and how many of them are broken again into these.
     std::shared_ptr<LineRows> outer;
     int outerRowsTaken = 0;
+    // Where the line was converted a stretch at a time (see
+    // convertInStretches), the line's end last: a row far into a line of
+    // megabytes is converted alone.
+    struct Stretch {
+        int column;  // in 16-bit characters
+        std::size_t byte;
+    };
+    std::vector<Stretch> stretches;
 
     int count() const { return static_cast<int>(starts.size()); }
     // Where row `row` ends: the next row's start; the last row found ends
@@ -88,5 +98,12 @@ void extendRowsOf(LineRows& rows, const QString& line, int sourceWidth, const Ro
 // the edge as in a wrapped paragraph.
 void layOutRow(QTextLayout& layout, const QString& line, const LineRows& rows, int row,
                const RowGeometry& geometry);
+// The same for a row's text as given.
+void layOutRow(QTextLayout& layout, QStringView text, Qt::LayoutDirection direction, const RowGeometry& geometry);
+
+// `line` (UTF-8) converted as QString::fromUtf8 converts it, a stretch of
+// about `stretchBytes` at a time, each cut before a character's first byte;
+// where each stretch begins, then the end, go into `stretches`.
+QString convertInStretches(std::string_view line, std::size_t stretchBytes, std::vector<LineRows::Stretch>& stretches);
 
 }  // namespace views

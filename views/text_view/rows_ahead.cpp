@@ -44,6 +44,10 @@ void workerEnded() {
 // Rows laid out per step between the checks for a newer request.
 constexpr int kRowsPerStep = 4096;
 
+// The line is converted in stretches of this many bytes: a row painted
+// converts about this much of it, not the whole line.
+constexpr std::size_t kStretchBytes = 1 << 20;
+
 }  // namespace
 
 void layOutLastLineAhead(TextView* box) {
@@ -55,6 +59,7 @@ void layOutLastLineAhead(TextView* box) {
         return true;
     }();
     (void)stoppedAtTheEnd;
+    box->expectRowsAhead(request, wanted->part, wanted->line, wanted->geometry.width);
     // Made and read on the box's thread only; the worker just hands it on.
     auto target = std::make_shared<const QPointer<TextView>>(box);
     ++unfinished;
@@ -68,12 +73,14 @@ void layOutLastLineAhead(TextView* box) {
             bool done = false;
             try {
                 const std::string_view bytes = line.text.line(line.line);
-                const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+                std::vector<LineRows::Stretch> stretches;
+                const QString text = convertInStretches(bytes, kStretchBytes, stretches);
                 const int sourceWidth = line.sourceWidth > 0 ? line.sourceWidth : line.geometry.width;
                 while (!rows->complete && lastRequest.load() == request) {
                     extendRowsOf(*rows, text, sourceWidth, line.geometry, rows->count() + kRowsPerStep);
                 }
                 done = rows->complete;
+                rows->stretches = std::move(stretches);
             } catch (...) {
                 done = false;  // the box lays the line out itself when it must
             }
@@ -85,9 +92,11 @@ void layOutLastLineAhead(TextView* box) {
             if (QCoreApplication* app = QCoreApplication::instance()) {
                 QMetaObject::invokeMethod(
                     app,
-                    [target, rows, done, part = line.part, at = line.line, width] {
+                    [target, rows, done, request, part = line.part, at = line.line, width] {
                         --unfinished;
-                        if (TextView* box = target->data(); box && done) box->adoptRows(part, at, width, std::move(*rows));
+                        if (TextView* box = target->data()) {
+                            box->adoptRows(request, part, at, width, done ? std::optional<LineRows>(std::move(*rows)) : std::nullopt);
+                        }
                     },
                     Qt::QueuedConnection);
             }
@@ -96,6 +105,7 @@ void layOutLastLineAhead(TextView* box) {
     } catch (const std::system_error&) {
         --unfinished;  // no thread: the box lays the line out itself when it must
         workerEnded();
+        box->adoptRows(request, 0, 0, 0, std::nullopt);
     }
 }
 

@@ -31,4 +31,10 @@ TextOffsets::Place TextOffsets::placeOf(qsizetype offset) const {
     return Place{line, static_cast<int>(offset - starts_[static_cast<std::size_t>(line)])};
 }
 
+std::size_t characterStartAtOrBefore(std::string_view bytes, std::size_t at, std::size_t from) {
+    std::size_t cut = at;
+    while (cut > from && cut < bytes.size() && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    return cut == from ? bytes.size() : cut;
+}
+
 }  // namespace views

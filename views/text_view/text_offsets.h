@@ -39,4 +39,9 @@ private:
 // The 16-bit characters `line` shows as, as QString::fromUtf8 converts it.
 qsizetype utf16LengthOf(std::string_view line);
 
+// `at`, or the nearest place before it after `from` where a character's
+// first byte is (the end of `bytes` where there is none): bytes cut there
+// convert as they do inside the whole.
+std::size_t characterStartAtOrBefore(std::string_view bytes, std::size_t at, std::size_t from = 0);
+
 }  // namespace views

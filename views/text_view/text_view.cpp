@@ -20,6 +20,7 @@
 #include "views/text_view/text_view_metrics.h"
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace views {
 namespace {
@@ -38,6 +39,9 @@ constexpr std::size_t kJoinedPartSize = 64 * 1024;
 // shorter line; laying out converts this many characters past where it goes on.
 constexpr std::size_t kFirstConversion = 64 * 1024;
 constexpr qsizetype kConvertedAhead = 16 * 1024;
+
+// Rows of a line laid out elsewhere that the box lays out itself meanwhile.
+constexpr int kRowsWhileLaidOutAhead = 256;
 
 }  // namespace
 
@@ -76,7 +80,10 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
         // one moved down.
         const std::string_view below = parts_.front().text.bytes();
         std::string joined;
-        joined.reserve(text.bytes().size() + 1 + below.size());
+        // Room for the whole part from the first: each join then takes a block
+        // of the same size as the one it frees, and the heap does not grow
+        // with the part.
+        joined.reserve(kJoinedPartSize + 1);
         joined.append(text.bytes());
         if (!text.endsWithLineBreak()) joined += '\n';
         joined.append(below);
@@ -143,14 +150,25 @@ std::optional<TextView::LineToLayOut> TextView::lastLineToLayOut(std::size_t fro
     return LineToLayOut{part.id, line, part.text, part.sourceWidth, geometry};
 }
 
-void TextView::adoptRows(std::uint64_t part, int line, int width, LineRows rows) {
-    if (width != textWidth() || parts_.empty() || parts_.back().id != part) return;
-    if (piecesWidth_ != width) {
-        pieces_.clear();
-        piecesWidth_ = width;
-        rows_.layoutChanged();
+void TextView::expectRowsAhead(std::uint64_t request, std::uint64_t part, int line, int width) {
+    rowsAhead_ = RowsAhead{request, LineKey{part, line}, width};
+}
+
+void TextView::adoptRows(std::uint64_t request, std::uint64_t part, int line, int width, std::optional<LineRows> rows) {
+    const bool awaited = rowsAhead_ && rowsAhead_->request == request;
+    if (awaited) rowsAhead_.reset();
+    const bool fits = rows && width == textWidth() && !parts_.empty() && parts_.back().id == part;
+    if (fits) {
+        if (piecesWidth_ != width) {
+            pieces_.clear();
+            piecesWidth_ = width;
+        }
+        pieces_[LineKey{part, line}] = std::make_shared<LineRows>(std::move(*rows));
     }
-    pieces_[LineKey{part, line}] = std::make_shared<LineRows>(std::move(rows));
+    if (!awaited && !fits) return;
+    // The line may have been shown only as far as the box laid it out.
+    rows_.layoutChanged();
+    if (isVisible()) setTop(rows_.atEnd() ? rows_.lastTop() : rows_.top());
 }
 
 std::vector<TextView::ShownPart> TextView::shownParts() const {
@@ -196,6 +214,7 @@ LineText TextView::lastLines(int count, int skipped) const {
 }
 
 void TextView::textChanged() {
+    forgetLinesOfPartsGone();
     offsets_.reset();
     ++textVersion_;
     if (!marked_->empty()) marked_ = std::make_shared<const std::vector<LineSpan>>();
@@ -210,6 +229,14 @@ void TextView::textChanged() {
     }
     viewport()->update();
     emit contentChanged();
+}
+
+void TextView::forgetLinesOfPartsGone() {
+    std::unordered_set<std::uint64_t> ids{0};  // 0: the empty line after the text
+    for (const Part& part : parts_) ids.insert(part.id);
+    const auto gone = [&](const auto& entry) { return ids.count(entry.first.part) == 0; };
+    std::erase_if(pieces_, gone);
+    std::erase_if(shownLines_, gone);
 }
 
 int TextView::lineCount() const {
@@ -248,15 +275,30 @@ const TextView::ConvertedLine& TextView::convertedLine(int index, qsizetype thro
     while (true) {
         // Cut before a character's first byte: the part converts as it
         // does inside the whole line.
-        std::size_t cut = std::min(take, bytes.size());
-        while (cut > 0 && cut < bytes.size() && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
-        if (cut == 0) cut = bytes.size();
+        const std::size_t cut = characterStartAtOrBefore(bytes, std::min(take, bytes.size()));
         line.text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(cut));
         line.bytes = cut;
         line.whole = cut == bytes.size();
         if (line.whole || line.text.size() >= through) return line;
         take = cut * 2;
     }
+}
+
+TextView::RowsText TextView::textOfRows(int index, const LineRows& rows, int first, int last) {
+    if (!rows.complete || rows.stretches.size() < 2) {
+        const ConvertedLine& line = convertedLine(index, rows.complete ? kWholeLine : rows.resumeAt);
+        return RowsText{line.text, 0, static_cast<int>(line.text.size()), false};
+    }
+    const auto& stretches = rows.stretches;
+    const int length = stretches.back().column;
+    const int from = rows.starts[static_cast<std::size_t>(first)];
+    const int to = rows.endOf(last, length);
+    const auto byColumn = [](const LineRows::Stretch& s, int column) { return s.column < column; };
+    auto begin = std::lower_bound(stretches.begin(), stretches.end(), from + 1, byColumn);
+    if (begin != stretches.begin()) --begin;
+    const auto end = std::lower_bound(begin, stretches.end(), to, byColumn);
+    const std::string_view bytes = lineBytes(index).substr(begin->byte, end->byte - begin->byte);
+    return RowsText{QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())), begin->column, length, true};
 }
 
 void TextView::settleWidth() {
@@ -290,6 +332,11 @@ std::shared_ptr<const LineRows> TextView::rowsOf(int index, int wanted) {
     const bool fresh = !laidOut;
     if (fresh) laidOut = std::make_shared<LineRows>();
     const std::shared_ptr<LineRows> rows = laidOut;  // the keeping below may start over
+    // Rows on their way from elsewhere are not laid out here as well: a
+    // page's worth shows meanwhile.
+    if (rowsAhead_ && rowsAhead_->key == key && rowsAhead_->width == piecesWidth_) {
+        wanted = std::min(wanted, std::max(rows->count(), kRowsWhileLaidOutAhead));
+    }
     if (!rows->complete && rows->count() < wanted) {
         // A line still being laid out keeps its text converted: it is in
         // view. A line laid out whole at once needs it no more.
@@ -443,9 +490,8 @@ TextView::Point TextView::pointAt(QPoint position) {
 
 TextView::Point TextView::pointInRow(Row row, qreal x) {
     const auto rows = rowsOf(row.line, row.piece + 1);
-    const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
     QTextLayout layout(QString(), font(), viewport());
-    layOutRow(layout, line, *rows, row.piece, rowGeometry());
+    layOutRow(layout, textOfRows(row.line, *rows, row.piece, row.piece).row(*rows, row.piece), rows->direction, rowGeometry());
     const int column = layout.lineAt(0).xToCursor(x);
     return Point{row.line, rows->starts[static_cast<std::size_t>(row.piece)] + column};
 }
@@ -453,9 +499,8 @@ TextView::Point TextView::pointInRow(Row row, qreal x) {
 qreal TextView::xOf(Point point) {
     const Row row = rowHolding(point);
     const auto rows = rowsOf(row.line, row.piece + 1);
-    const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
     QTextLayout layout(QString(), font(), viewport());
-    layOutRow(layout, line, *rows, row.piece, rowGeometry());
+    layOutRow(layout, textOfRows(row.line, *rows, row.piece, row.piece).row(*rows, row.piece), rows->direction, rowGeometry());
     return layout.lineAt(0).cursorToX(point.column - rows->starts[static_cast<std::size_t>(row.piece)]);
 }
 
@@ -463,8 +508,10 @@ Row TextView::rowHolding(Point point) {
     int wanted = 1;
     auto rows = rowsOf(point.line, wanted);
     while (!rows->complete && rows->resumeAt <= point.column) {
-        wanted = std::max(2 * wanted, rows->count() + 1);
+        const int found = rows->count();
+        wanted = std::max(2 * wanted, found + 1);
         rows = rowsOf(point.line, wanted);
+        if (rows->count() == found && !rows->complete) break;  // the rest is being laid out elsewhere
     }
     const auto after = std::upper_bound(rows->starts.begin(), rows->starts.end(), point.column);
     return Row{point.line, std::max(0, static_cast<int>(after - rows->starts.begin()) - 1)};

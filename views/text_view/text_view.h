@@ -97,10 +97,15 @@ public:
         RowGeometry geometry;
     };
     std::optional<LineToLayOut> lastLineToLayOut(std::size_t fromBytes);
-    // Rows of line `line` of part `part`, laid out elsewhere as
-    // lastLineToLayOut gave it at `width`: kept as if laid out here, unless
-    // the text or the width changed meanwhile.
-    void adoptRows(std::uint64_t part, int line, int width, LineRows rows);
+    // Line `line` of part `part` is being laid out elsewhere at `width`
+    // (request `request`): until its rows come back the box lays out no more
+    // of it than a page's worth, and shows it as far as that goes.
+    void expectRowsAhead(std::uint64_t request, std::uint64_t part, int line, int width);
+    // The rows of request `request`, laid out elsewhere as lastLineToLayOut
+    // gave them: kept as if laid out here, unless the text or the width
+    // changed meanwhile. Without rows, the worker gave up: the box lays the
+    // line out itself.
+    void adoptRows(std::uint64_t request, std::uint64_t part, int line, int width, std::optional<LineRows> rows);
 
     // The `count` lines of the text before its last `skipped` ones.
     LineText lastLines(int count, int skipped = 0) const;
@@ -170,6 +175,8 @@ public:
     // Lines laid out since the view was made: what a walk over some of the
     // lines costs.
     std::uint64_t linesLaidOut() const { return linesLaidOut_; }
+    // Lines whose rows are kept laid out: what the keeping holds.
+    std::size_t linesKept() const { return pieces_.size(); }
     // Rows laid out to be painted, and paints of the caret's row alone (as
     // the caret blinks, from what the last paint kept of that row).
     struct PaintCounts {
@@ -229,6 +236,8 @@ private:
     PartAt partOf(int index) const;
     std::uint64_t newPartId() { return ++partsMade_; }
     void textChanged();
+    // Lines laid out or converted of parts no longer in the text are let go.
+    void forgetLinesOfPartsGone();
     // The rows of line `index`: at least `wanted` of them, or all it has.
     std::shared_ptr<const LineRows> rowsOf(int index, int wanted = std::numeric_limits<int>::max());
     // Line `index` as lineText gives it, kept while the line is in view.
@@ -244,6 +253,22 @@ private:
     // (or whole), kept while the line is in view or being laid out: a line
     // of megabytes is converted only as far as it is shown.
     const ConvertedLine& convertedLine(int index, qsizetype through);
+    // Rows `first` to `last` of line `index` converted to be shown: the
+    // text from `column` on, reaching at least through row `last`, and the
+    // line's length. A line converted in stretches converts only the
+    // stretches those rows lie in.
+    struct RowsText {
+        QString text;
+        int column = 0;
+        int lineLength = 0;
+        bool inStretches = false;  // converted for these rows only
+        // Row `row`'s text.
+        QStringView row(const LineRows& rows, int row) const {
+            const int start = rows.starts[static_cast<std::size_t>(row)];
+            return QStringView(text).mid(start - column, rows.endOf(row, lineLength) - start);
+        }
+    };
+    RowsText textOfRows(int index, const LineRows& rows, int first, int last);
     int rowsPerPage() const;
     qreal topMargin() const;
     // Tells the row model how many rows the box shows.
@@ -292,6 +317,13 @@ private:
     LineKey keyOf(int index) const;
     // Rows of lines, as far as they are laid out.
     std::unordered_map<LineKey, std::shared_ptr<LineRows>, LineKeyHash> pieces_;
+    // The line being laid out elsewhere, whose rows are awaited.
+    struct RowsAhead {
+        std::uint64_t request;
+        LineKey key;
+        int width;
+    };
+    std::optional<RowsAhead> rowsAhead_;
     int piecesWidth_ = -1;
     std::uint64_t linesLaidOut_ = 0;
     // The text of the lines shown at the last paint and of lines being laid

@@ -68,11 +68,11 @@ void TextView::paintEvent(QPaintEvent* event) {
     for (Row row = rows_.top(); row.line < lines && y < viewport()->height(); row = Row{row.line + 1, 0}) {
         const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
         const auto rows = rowsOf(row.line, row.piece + rowsShown);
-        const ConvertedLine converted = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt);
-        const QString& line = converted.text;
+        const int lastShown = std::min(rows->count() - 1, row.piece + rowsShown - 1);
+        const RowsText text = textOfRows(row.line, *rows, row.piece, lastShown);
         for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
             auto layout = std::make_unique<QTextLayout>(QString(), font(), viewport());
-            layOutRow(*layout, line, *rows, row.piece, geometry);
+            layOutRow(*layout, text.row(*rows, row.piece), rows->direction, geometry);
             ++paintCounts_.rowsLaidOut;
             QList<QTextLayout::FormatRange> selections;
             const int start = rows->starts[static_cast<std::size_t>(row.piece)];
@@ -88,7 +88,7 @@ void TextView::paintEvent(QPaintEvent* event) {
             const QPointF at(kMargin, y);
             layout->draw(&painter, at, selections);
             const TextPoint caret = selection_.caret();
-            if (row.line == caret.line && rows->holds(row.piece, caret.column, static_cast<int>(line.size()))) {
+            if (row.line == caret.line && rows->holds(row.piece, caret.column, text.lineLength)) {
                 if (caretShown_) layout->drawCursor(&painter, at, caret.column - start, cursorWidth);
                 const QRect area(0, static_cast<int>(std::floor(y)), viewport()->width(), static_cast<int>(std::ceil(height)) + 1);
                 // The caret's own strip of the row, a pixel either side.
@@ -100,9 +100,11 @@ void TextView::paintEvent(QPaintEvent* event) {
             }
             y += height;
         }
-        if (shownCharacters + line.size() <= kShownCharactersKept) {
-            shownCharacters += line.size();
-            shown.emplace(keyOf(row.line), converted);
+        // A line converted in stretches is converted again as far as shown.
+        const auto kept = shownLines_.find(keyOf(row.line));
+        if (!text.inStretches && kept != shownLines_.end() && shownCharacters + kept->second.text.size() <= kShownCharactersKept) {
+            shownCharacters += kept->second.text.size();
+            shown.emplace(kept->first, kept->second);
         }
     }
     shownLines_ = std::move(shown);
@@ -139,10 +141,10 @@ QStringList TextView::piecesInView() {
     for (Row row = rows_.top(); row.line < lines; row = Row{row.line + 1, 0}) {
         const int rowsShown = static_cast<int>(std::ceil((viewport()->height() - y) / height));
         const auto rows = rowsOf(row.line, row.piece + rowsShown);
-        const QString line = convertedLine(row.line, rows->complete ? kWholeLine : rows->resumeAt).text;
+        const RowsText text = textOfRows(row.line, *rows, row.piece, std::min(rows->count() - 1, row.piece + rowsShown - 1));
         for (; row.piece < rows->count(); ++row.piece) {
             if (y + height > viewport()->height()) return pieces;
-            pieces << rows->row(line, row.piece).toString();
+            pieces << text.row(*rows, row.piece).toString();
             y += height;
         }
     }

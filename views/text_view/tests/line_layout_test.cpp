@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QTextLayout>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -128,3 +130,30 @@ TEST(LineLayout, RowsOfAnotherWidthLaidOutBitByBitEqualThoseLaidOutWhole) {
 }
 
 }  // namespace
+
+// A line converted a stretch at a time reads as converted whole, bad bytes
+// included, and each stretch's bytes convert to its own characters alone.
+TEST(LineLayout, ALineConvertedInStretchesReadsAsConvertedWhole) {
+    const std::string cases[] = {
+        "plain ASCII words, enough of them to fill several small stretches",
+        "wörter Μήνυμα \xF0\x9F\x98\x80 emoji and more wörter Μήνυμα \xF0\x9F\x98\x80 again",
+        "cut \xE2\x82 short, a lone \x80 and \xFF bytes, then \xF0\x9F\x98 three of four",
+        std::string(40, '\x80') + "a run of continuation bytes longer than a stretch",
+    };
+    for (const std::string& line : cases) {
+        const QString whole = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        for (const std::size_t stretch : {1u, 3u, 7u, 1000u}) {
+            std::vector<views::LineRows::Stretch> stretches;
+            EXPECT_EQ(views::convertInStretches(line, stretch, stretches), whole) << line << " in " << stretch;
+            ASSERT_GE(stretches.size(), 2u);
+            EXPECT_EQ(stretches.back().column, whole.size());
+            EXPECT_EQ(stretches.back().byte, line.size());
+            for (std::size_t i = 0; i + 1 < stretches.size(); ++i) {
+                const std::string_view bytes = std::string_view(line).substr(stretches[i].byte, stretches[i + 1].byte - stretches[i].byte);
+                EXPECT_EQ(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                          whole.mid(stretches[i].column, stretches[i + 1].column - stretches[i].column))
+                    << line << " stretch " << i << " of " << stretch;
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,49 @@ TEST(SetBoxTextInBackground, ALongLastLineIsLaidOutAheadAsTheBoxWouldLayItOut) {
     itself.edit.show();
     EXPECT_EQ(ahead.edit.piecesInView(), itself.edit.piecesInView());
     EXPECT_EQ(ahead.edit.verticalScrollBar()->maximum(), itself.edit.verticalScrollBar()->maximum());
+}
+
+// While a long line's rows are on their way from a worker the box lays out
+// only a page's worth of them; what comes back, or the worker giving up,
+// shows the end as a box that laid the line out itself.
+TEST(SetBoxTextInBackground, ABoxAwaitingRowsFromAWorkerLaysOutOnlyAPageMeanwhile) {
+    std::string text = "_____\r\n";
+    for (int i = 0; text.size() < (1 << 20); ++i) text += (i % 500 ? "wörd" : "\xF0\x9F\x98\x80") + std::to_string(i) + " ";
+    Box itself;
+    views::setBoxText(&itself.edit, text);
+    itself.edit.scrollToEnd();
+    itself.edit.show();
+    const QStringList end = itself.edit.piecesInView();
+
+    for (const bool handedIn : {true, false}) {
+        Box box;
+        views::setBoxText(&box.edit, text);
+        box.edit.settleWidth();
+        const auto wanted = box.edit.lastLineToLayOut(0);
+        ASSERT_TRUE(wanted);
+        box.edit.expectRowsAhead(7, wanted->part, wanted->line, wanted->geometry.width);
+        box.edit.scrollToEnd();
+        box.edit.show();
+        // The caret at the end is brought into view without laying out the rest.
+        const views::TextView::Point last = box.edit.caret();
+        box.edit.select(last, last);
+        const QStringList meanwhile = box.edit.piecesInView();
+        ASSERT_FALSE(meanwhile.isEmpty());
+        EXPECT_NE(meanwhile.back(), end.back());
+        EXPECT_LT(box.edit.pieceStarts(wanted->line)->size(), 1000u) << "the whole line was laid out here";
+
+        const std::string_view bytes = wanted->text.line(wanted->line);
+        const QString line = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        std::optional<views::LineRows> rows;
+        if (handedIn) {
+            // Converted in small stretches: the rows shown convert alone.
+            rows = views::layOutLine(line, box.edit.rowGeometry());
+            views::convertInStretches(bytes, 4096, rows->stretches);
+        }
+        box.edit.adoptRows(7, wanted->part, wanted->line, wanted->geometry.width, std::move(rows));
+        EXPECT_EQ(box.edit.piecesInView(), end) << (handedIn ? "handed in" : "given up");
+        EXPECT_EQ(box.edit.verticalScrollBar()->maximum(), itself.edit.verticalScrollBar()->maximum());
+    }
 }
 
 TEST(SetBoxTextInBackground, ALaterTextReplacesOneStillBeingPrepared) {

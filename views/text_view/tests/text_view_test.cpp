@@ -50,6 +50,24 @@ TEST(TextView, BlocksPutOnTopStayInOrderEachEndingItsLastLine) {
     EXPECT_EQ(box.selectedText(), "third, \nsecond\nline\nfirst\n");
 }
 
+// Rows laid out for a text replaced, or for a part joined into a new one,
+// are not kept: one alert after another they would only take room.
+TEST(TextView, LinesOfTextsNoLongerHeldAreNotKeptLaidOut) {
+    ShownBox box(numberedLines(40));
+    const int shown = static_cast<int>(box.view.piecesInView().size());
+    ASSERT_GT(shown, 3);
+    for (int i = 0; i < 100; ++i) {
+        if (i % 2) {
+            views::insertBoxTextAtTop(&box.view, "block " + std::to_string(i) + "\nits line\n");
+        } else {
+            views::setBoxText(&box.view, numberedLines(40 + i));
+        }
+        ASSERT_FALSE(box.view.piecesInView().isEmpty());
+        // The lines in view and a page either side, as the scroll bar and the end need.
+        EXPECT_LE(box.view.linesKept(), static_cast<std::size_t>(4 * shown)) << "after step " << i;
+    }
+}
+
 TEST(TextView, SelectAllAndCopyGiveTheTextWithLineFeedsAndBadBytesReplaced) {
     ShownBox box("_____\r\nKaλη\xFFμέρα\rx\r\n");
     QTest::keyClick(&box.view, Qt::Key_A, Qt::ControlModifier);
