@@ -147,12 +147,12 @@ SettingsDialog::SettingsDialog(std::string applicationDirectory, notify::Notifie
     // Escape closes it as the close box does: what was entered is saved.
     platform::closeOnEscape(this);
     setFixedSize(450, 115);
-    buildControls();
     // Where the settings live differs between a portable and an installed copy: say which.
     setToolTip("Settings file: " + QString::fromStdString(settingsFilePath()));
 }
 
 void SettingsDialog::buildControls() {
+    if (addressField_) return;
     QLabel* addressLabel = label(this, "Data source", {33, 12, 58, 13}, true);
     QLabel* periodLabel = label(this, "Refresh rate", {32, 40, 61, 13}, true);
     QLabel* secondsLabel = label(this, "seconds", {142, 40, 39, 13}, false);
@@ -173,7 +173,7 @@ void SettingsDialog::buildControls() {
     periodField_ = new SpinField(2, 99, this);
     periodField_->setObjectName("periodField");
     periodField_->setGeometry(96, 36, 41, 22);
-    periodField_->setText("10");
+    periodField_->setText(unmade_.period);
     // The spin button takes the focus; the entry inside it, which readers
     // may reach as its part, goes by the same name.
     labelField(periodLabel, periodField_, secondsLabel->text());
@@ -203,6 +203,12 @@ void SettingsDialog::buildControls() {
     platform::fitToDesktopFont(this);
     setFixedSize(width() + fitLabels(this, labels), height());
 
+    // The texts that waited for the fields go into them.
+    addressField_->setText(unmade_.address);
+    soundField_->setText(unmade_.sound);
+    passwordField_->setText(fromSecretText(unmade_.password));
+    unmade_ = UnmadeFields{};
+
     // Tab order: address, sound, period, Browse, password.
     setTabOrder(addressField_, soundField_);
     setTabOrder(soundField_, periodField_);
@@ -210,12 +216,33 @@ void SettingsDialog::buildControls() {
     setTabOrder(browseButton_, passwordField_);
 }
 
+void SettingsDialog::setVisible(bool visible) {
+    if (visible) buildControls();
+    QWidget::setVisible(visible);
+}
+
+QString SettingsDialog::addressText() const {
+    return addressField_ ? addressField_->text() : unmade_.address;
+}
+
+QString SettingsDialog::periodText() const {
+    return periodField_ ? periodField_->text() : unmade_.period;
+}
+
+QString SettingsDialog::soundText() const {
+    return soundField_ ? soundField_->text() : unmade_.sound;
+}
+
+util::SecretString SettingsDialog::passwordText() const {
+    return passwordField_ ? secretText(passwordField_->text()) : unmade_.password;
+}
+
 std::string SettingsDialog::settingsFilePath() const {
     return settings::settingsFilePath(applicationDirectory_);
 }
 
 std::string SettingsDialog::soundFile() const {
-    return toSettingsText(soundField_->text());
+    return toSettingsText(soundText());
 }
 
 void SettingsDialog::loadSettings() {
@@ -224,14 +251,21 @@ void SettingsDialog::loadSettings() {
     // It ends holding the password, which may be kept in the clear.
     const util::WipeOnExit wipeValue{&value};
     util::settingsFileRoutine(path, settings::kSection, settings::kDataUrlKey, "", kRead, value);
-    addressField_->setText(fromSettingsText(value));
+    const QString address = fromSettingsText(value);
     util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey, "10", kRead, value);
-    periodField_->setText(fromSettingsText(value));
+    const QString period = fromSettingsText(value);
     util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey, "", kRead, value);
-    soundField_->setText(soundPathInSystemForm(fromSettingsText(value)));
+    const QString sound = soundPathInSystemForm(fromSettingsText(value));
     util::settingsFileRoutine(path, settings::kSection, settings::kPasswordKey, "", kRead, value);
     const platform::OpenedPassword opened = platform::openPassword(value);
-    passwordField_->setText(fromSecretText(opened.plain));
+    if (addressField_) {
+        addressField_->setText(address);
+        periodField_->setText(period);
+        soundField_->setText(sound);
+        passwordField_->setText(fromSecretText(opened.plain));
+    } else {
+        unmade_ = UnmadeFields{address, period, sound, opened.plain};
+    }
     const bool unopened = opened.status == platform::OpenedPassword::Status::StoreUnavailable ||
                           opened.status == platform::OpenedPassword::Status::CannotOpen;
     unopenedStoredPassword_ = unopened ? value : std::string();
@@ -263,14 +297,14 @@ void SettingsDialog::saveFieldsAndApply() {
     const std::string path = settingsFilePath();
     std::string unused;
     util::settingsFileRoutine(path, settings::kSection, settings::kDataUrlKey,
-                              toSettingsText(addressField_->text()), kWrite, unused);
+                              toSettingsText(addressText()), kWrite, unused);
     util::settingsFileRoutine(path, settings::kSection, settings::kRefreshKey,
-                              toSettingsText(periodField_->text()), kWrite, unused);
+                              toSettingsText(periodText()), kWrite, unused);
     util::settingsFileRoutine(path, settings::kSection, settings::kAudioKey,
-                              toSettingsText(soundField_->text()), kWrite, unused);
+                              toSettingsText(soundText()), kWrite, unused);
     // A stored password that could not be opened at load stays as it was
     // while the field is left empty: it may open again later.
-    const util::SecretString password = secretText(passwordField_->text());
+    const util::SecretString password = passwordText();
     const std::string stored = (password.empty() && !unopenedStoredPassword_.empty())
                                    ? unopenedStoredPassword_
                                    : platform::sealPassword(password);
@@ -283,6 +317,7 @@ void SettingsDialog::saveFieldsAndApply() {
 }
 
 void SettingsDialog::browseForSound() {
+    buildControls();
     if (!soundFileDialog_) {
         soundFileDialog_ = new QFileDialog(this);
         soundFileDialog_->setObjectName("soundFileDialog");
@@ -298,12 +333,11 @@ void SettingsDialog::browseForSound() {
 }
 
 void SettingsDialog::applyPeriod() {
-    notifier_.setPeriod(settings::pollPeriodMs(toSettingsText(periodField_->text())));
+    notifier_.setPeriod(settings::pollPeriodMs(toSettingsText(periodText())));
 }
 
 void SettingsDialog::applyAddress() {
-    notifier_.setAddress(settings::requestAddress(toSettingsText(addressField_->text()),
-                                                  secretText(passwordField_->text())));
+    notifier_.setAddress(settings::requestAddress(toSettingsText(addressText()), passwordText()));
 }
 
 }  // namespace settings

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <string>
 
+#include "util/secret_string.h"
+
 class QFileDialog;
 class QLineEdit;
 class QPushButton;
@@ -15,18 +17,21 @@ class Notifier;
 namespace settings {
 
 // The settings dialog. Its four fields are the program's current settings:
-// no other copy of them exists. Loading fills them from the settings file
-// and hands the notifier its address and period.
+// no other copy of them exists. Until the dialog is first shown or a field
+// is asked for, the fields are not made (a field loads the fonts as it is
+// made, which start-up has no need of) and their texts wait in their stead.
+// Loading fills them from the settings file and hands the notifier its
+// address and period.
 class SettingsDialog : public QWidget {
     Q_OBJECT
 public:
     SettingsDialog(std::string applicationDirectory, notify::Notifier& notifier);
 
-    QLineEdit* addressField() const { return addressField_; }
-    QLineEdit* soundField() const { return soundField_; }
-    SpinField* periodField() const { return periodField_; }  // in seconds
-    QPushButton* browseButton() const { return browseButton_; }
-    QLineEdit* passwordField() const { return passwordField_; }  // masked
+    QLineEdit* addressField() { return buildControls(), addressField_; }
+    QLineEdit* soundField() { return buildControls(), soundField_; }
+    SpinField* periodField() { return buildControls(), periodField_; }  // in seconds
+    QPushButton* browseButton() { return buildControls(), browseButton_; }
+    QLineEdit* passwordField() { return buildControls(), passwordField_; }  // masked
 
     // The notification sound as the field names it now, saved or not.
     std::string soundFile() const;
@@ -48,18 +53,32 @@ public:
     // so that saving an untouched, empty field does not destroy it.
     const std::string& unopenedStoredPassword() const { return unopenedStoredPassword_; }
 
+    // The controls are made before the first show.
+    void setVisible(bool visible) override;
+
 private:
     void buildControls();
+    QString addressText() const;
+    QString periodText() const;
+    QString soundText() const;
+    util::SecretString passwordText() const;
     void applyPeriod();
     void applyAddress();
 
     std::string applicationDirectory_;
     notify::Notifier& notifier_;
-    QLineEdit* addressField_;
-    QLineEdit* soundField_;
-    SpinField* periodField_;
-    QPushButton* browseButton_;
-    QLineEdit* passwordField_;
+    QLineEdit* addressField_ = nullptr;
+    QLineEdit* soundField_ = nullptr;
+    SpinField* periodField_ = nullptr;
+    QPushButton* browseButton_ = nullptr;
+    QLineEdit* passwordField_ = nullptr;
+    // The fields' texts while the fields are not made.
+    struct UnmadeFields {
+        QString address;
+        QString period = "10";
+        QString sound;
+        util::SecretString password;
+    } unmade_;
     std::string unopenedStoredPassword_;
     // The open-file dialog, made at the first "Browse" and kept, so that it
     // opens again where the user last chose a file.

@@ -12,6 +12,7 @@
 
 #include "app/tests/program_windows.h"
 #include "settings/spin_field.h"
+#include "views/find/find_bar.h"
 #include "views/text_view/text_view.h"
 
 namespace {
@@ -38,6 +39,10 @@ using AccessibleNames = ProgramWindows;
 // Every control the keyboard reaches or the pointer presses, and every
 // window, has a name that a screen reader can say, in English words.
 TEST_F(AccessibleNames, EveryControlOfEveryWindowHasAName) {
+    // The parts made at their first use, as the user's first use makes them.
+    main_->findBar()->field();
+    list_->findBar()->field();
+    settings_->addressField();
     int controls = 0;
     for (QWidget* window : {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(list_.get()),
                             static_cast<QWidget*>(settings_.get())}) {

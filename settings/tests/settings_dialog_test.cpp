@@ -93,11 +93,12 @@ TEST_F(SettingsDialogTest, TabLeadsFromTheAddressToSoundPeriodBrowseAndPassword)
 
 // The places were measured for Tahoma; a wider font (DejaVu Sans here) moves
 // every control right by as much, and the dialog grows by as much.
-int movedRightBy(const settings::SettingsDialog& dialog) {
+int movedRightBy(settings::SettingsDialog& dialog) {
     return dialog.addressField()->x() - 96;
 }
 
 TEST_F(SettingsDialogTest, FixedSizeWithACloseBoxOnly) {
+    dialog_->addressField();  // made, and fitted to its font, as a show makes them
     const int moved = movedRightBy(*dialog_);
     EXPECT_GE(moved, 0);
     EXPECT_EQ(dialog_->minimumSize(), QSize(450 + moved, 115));
@@ -115,6 +116,7 @@ TEST_F(SettingsDialogTest, FixedSizeWithACloseBoxOnly) {
 // its whole text in the dialog's own font size, keep its anchor edge beside
 // its field and stay clear of the fields.
 TEST_F(SettingsDialogTest, EveryLabelShowsItsWholeTextBesideItsFieldAtTheFontsSize) {
+    dialog_->addressField();  // made, and fitted to its font, as a show makes them
     struct Anchor {
         const char* text;
         int edge;  // right edge for right-aligned labels, start for the others

@@ -40,7 +40,18 @@ QString countText(std::size_t matches, int current) {
 FindBar::FindBar(TextView* view, QWidget* parent) : QWidget(parent), view_(view) {
     setObjectName("findBar");
     setAccessibleName(tr("Find in the text"));
+    connect(&finder_, &MatchFinder::finished, this, util::guarded([this] { searchFinished(); }));
+    // A new text: the matches are found afresh, but the view stays where it is.
+    connect(view_, &TextView::contentChanged, this, util::guarded([this] {
+                if (isVisible()) search(false);
+            }));
+    hide();
+}
 
+void FindBar::buildParts() {
+    // A field lays out its text as it is made, which loads the fonts: made
+    // at the first use, start-up does without them.
+    if (field_) return;
     field_ = new QLineEdit(this);
     field_->setObjectName("findField");
     field_->setAccessibleName(tr("Find"));
@@ -76,15 +87,10 @@ FindBar::FindBar(TextView* view, QWidget* parent) : QWidget(parent), view_(view)
     connect(next_, &QToolButton::clicked, this, util::guarded([this] { findNext(); }));
     connect(matchCase_, &QToolButton::toggled, this, util::guarded([this] { search(true); }));
     connect(close_, &QToolButton::clicked, this, util::guarded([this] { closeIfOpen(); }));
-    connect(&finder_, &MatchFinder::finished, this, util::guarded([this] { searchFinished(); }));
-    // A new text: the matches are found afresh, but the view stays where it is.
-    connect(view_, &TextView::contentChanged, this, util::guarded([this] {
-                if (isVisible()) search(false);
-            }));
-    hide();
 }
 
 void FindBar::open() {
+    buildParts();
     const bool wasOpen = isVisible();
     show();
     field_->setFocus(Qt::ShortcutFocusReason);

@@ -38,11 +38,12 @@ public:
     // it shows, and the view is shortened by the bar's height meanwhile.
     void coverBottomOf(TextView* view) { covered_ = view; }
 
-    QLineEdit* field() const { return field_; }
-    QToolButton* previousButton() const { return previous_; }
-    QToolButton* nextButton() const { return next_; }
-    QToolButton* caseButton() const { return matchCase_; }
-    QLabel* countLabel() const { return count_; }
+    // The parts are made at the first open or the first ask.
+    QLineEdit* field() { return buildParts(), field_; }
+    QToolButton* previousButton() { return buildParts(), previous_; }
+    QToolButton* nextButton() { return buildParts(), next_; }
+    QToolButton* caseButton() { return buildParts(), matchCase_; }
+    QLabel* countLabel() { return buildParts(), count_; }
     const MatchFinder& finder() const { return finder_; }
 
 protected:
@@ -52,6 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildParts();
     // Searches the view's text for the field's text. `selectFirst`: once the
     // matches are in, the first from where the search began is selected.
     void search(bool selectFirst);
@@ -64,12 +66,12 @@ private:
 
     TextView* view_;
     MatchFinder finder_;
-    QLineEdit* field_;
-    QToolButton* previous_;
-    QToolButton* next_;
-    QToolButton* matchCase_;
-    QLabel* count_;
-    QToolButton* close_;
+    QLineEdit* field_ = nullptr;
+    QToolButton* previous_ = nullptr;
+    QToolButton* next_ = nullptr;
+    QToolButton* matchCase_ = nullptr;
+    QLabel* count_ = nullptr;
+    QToolButton* close_ = nullptr;
     TextView* covered_ = nullptr;
     int coveredBy_ = 0;  // the height taken from the covered view
 

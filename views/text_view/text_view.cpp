@@ -220,8 +220,9 @@ void TextView::textChanged() {
     if (!marked_->empty()) marked_ = std::make_shared<const std::vector<LineSpan>>();
     firstLines_.assign(1, 0);
     for (const Part& part : parts_) firstLines_.push_back(firstLines_.back() + part.text.lineCount());
-    syncPage();
+    // A hidden view measures its font once shown: start-up measures none.
     if (isVisible()) {
+        syncPage();
         rows_.textChanged();
         updateScrollBar();
     } else {
@@ -557,9 +558,10 @@ void TextView::select(Point anchor, Point caret) {
 
 void TextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    syncPage();
     rows_.layoutChanged();
-    if (isVisible()) setTop(rows_.atEnd() ? rows_.lastTop() : rows_.top());
+    if (!isVisible()) return;  // the show brings the page up to date
+    syncPage();
+    setTop(rows_.atEnd() ? rows_.lastTop() : rows_.top());
 }
 
 void TextView::showEvent(QShowEvent* event) {
