@@ -234,8 +234,14 @@ void MainWindow::showNewestBlocks(const std::vector<ListLines>& blocks) {
     // Whatever was scrolled to before, the newest block's first line shows.
     alertTextBox_->scrollToTop();
     const int newestLines = blocks.empty() ? 0 : blocks.back().count;
-    spokenAlert_->setText(spokenAlertText(windowTitle().toStdString(), newestLines,
-                                          [this](int i) { return alertTextBox_->lineBytes(i); }));
+    // The newest block went on top as one part: its bytes are read in place.
+    std::string joined;
+    std::optional<std::string_view> block = alertTextBox_->linesBytes(0, newestLines);
+    if (!block) {
+        for (int i = 0; i < newestLines; ++i) joined.append(alertTextBox_->lineBytes(i)).append("\n");
+        block = joined;
+    }
+    spokenAlert_->setText(spokenAlertText(windowTitle().toStdString(), *block));
     // The desktop notice an alert posts carries the block's first lines.
     newestBlockNotice_ =
         noticeBody(newestLines, [this](int i) { return alertTextBox_->lineBytes(i); });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +21,10 @@ struct SpokenAlertText {
     std::string whole() const;
 };
 
-// The block's line `i` (0 <= i < lineCount) is `lineAt(i)`, in UTF-8.
-SpokenAlertText spokenAlertText(std::string_view windowName, int lineCount,
-                                const std::function<std::string_view(int)>& lineAt);
+// `block` holds the block's lines in UTF-8, each ended by LF but the last
+// (which may be too). The lines after those spoken are counted at the speed
+// of a byte search: a block of millions of short lines is counted in
+// milliseconds.
+SpokenAlertText spokenAlertText(std::string_view windowName, std::string_view block);
 
 }  // namespace app

@@ -9,9 +9,11 @@ namespace {
 
 constexpr char kName[] = "Veltrask - Morvane systems";
 
+// The block as the main window holds it: lines ended by LF but the last.
 app::SpokenAlertText spokenOf(const std::vector<std::string>& block) {
-    return app::spokenAlertText(kName, static_cast<int>(block.size()),
-                                [&](int i) { return std::string_view(block.at(i)); });
+    std::string text;
+    for (std::size_t i = 0; i < block.size(); ++i) text += (i > 0 ? "\n" : "") + block[i];
+    return app::spokenAlertText(kName, text);
 }
 
 std::vector<std::string> numbered(int count) {
@@ -54,6 +56,35 @@ TEST(SpokenAlertText, BlankLinesAreNeitherSpokenNorCounted) {
     // 12 lines with words among 25: ten spoken, two more.
     EXPECT_EQ(spokenOf(block).lines,
               "first\n" + joined(2, 10) + "\nand 2 more lines");
+}
+
+TEST(SpokenAlertText, LinesAfterTheTenthAreCountedHoweverTheyBeginAndWhereverTheyFall) {
+    // Enough lines to span many of the stretches the count passes over at
+    // once, and lines longer than a stretch.
+    const std::string wide(5000, ' ');
+    struct Case {
+        std::vector<std::string> repeated;
+        int worded;  // lines with words among `repeated`
+        std::string end;
+    };
+    const Case cases[] = {
+        {{"w", "", "  ", "\t", "  indented", "\r", "x y"}, 3, ""},
+        {{"w", "", "  ", "\t", "  indented", "\r", "x y"}, 3, "\n"},
+        {{"", "", ""}, 0, "\n"},
+        {{wide, "a"}, 1, ""},
+        {{wide + "x", "", "a"}, 2, ""},
+    };
+    constexpr int kRepeats = 3000;
+    for (const Case& c : cases) {
+        std::vector<std::string> block = numbered(10);
+        for (int i = 0; i < kRepeats; ++i) block.insert(block.end(), c.repeated.begin(), c.repeated.end());
+        std::string text;
+        for (std::size_t i = 0; i < block.size(); ++i) text += (i > 0 ? "\n" : "") + block[i];
+        const int more = c.worded * kRepeats;
+        EXPECT_EQ(app::spokenAlertText(kName, text + c.end).lines,
+                  joined(1, 10) + (more > 0 ? "\nand " + std::to_string(more) + " more lines" : ""))
+            << c.repeated.front().size() << " " << c.worded << " " << c.end.size();
+    }
 }
 
 TEST(SpokenAlertText, ABlockWithNothingToSayGivesTheNameAlone) {

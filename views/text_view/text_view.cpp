@@ -258,6 +258,16 @@ std::string_view TextView::lineBytes(int index) const {
     return at.part ? at.part->text.line(at.line) : std::string_view();
 }
 
+std::optional<std::string_view> TextView::linesBytes(int first, int count) const {
+    if (count <= 0) return std::string_view();
+    const PartAt from = partOf(first);
+    const PartAt to = partOf(first + count - 1);
+    if (!from.part || from.part != to.part) return std::nullopt;
+    const std::string_view begin = from.part->text.line(from.line);
+    const std::string_view end = to.part->text.line(to.line);
+    return std::string_view(begin.data(), static_cast<std::size_t>(end.data() + end.size() - begin.data()));
+}
+
 QString TextView::lineText(int index) const {
     const std::string_view line = lineBytes(index);
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));

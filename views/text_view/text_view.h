@@ -117,6 +117,10 @@ public:
     QString lineText(int index) const;
     // Line `index` as held, in UTF-8 without its line break.
     std::string_view lineBytes(int index) const;
+    // Lines `first` to `first + count - 1` as held, with the line breaks
+    // between them, where they lie in one part (a block put on top does);
+    // otherwise nothing.
+    std::optional<std::string_view> linesBytes(int first, int count) const;
     // Where the displayed pieces of line `index` begin, in the 16-bit
     // characters of lineText, laid out at the box's present width.
     std::shared_ptr<const std::vector<int>> pieceStarts(int index);

@@ -50,6 +50,17 @@ TEST(TextView, BlocksPutOnTopStayInOrderEachEndingItsLastLine) {
     EXPECT_EQ(box.selectedText(), "third, \nsecond\nline\nfirst\n");
 }
 
+// The alert reads the newest block's lines in place, where they lie in one part.
+TEST(TextView, LinesOfOnePartAreReadInPlaceAndThoseOfTwoAreNot) {
+    views::TextView box;
+    views::setBoxText(&box, numberedLines(10000));  // too large to be joined with what comes on top
+    views::insertBoxTextAtTop(&box, "top 1\r\ntop 2\n");
+    EXPECT_EQ(box.linesBytes(0, 2), "top 1\ntop 2");
+    EXPECT_EQ(box.linesBytes(3, 2), "line 1\nline 2");
+    EXPECT_EQ(box.linesBytes(5, 0), "");
+    EXPECT_EQ(box.linesBytes(1, 2), std::nullopt);
+}
+
 // Rows laid out for a text replaced, or for a part joined into a new one,
 // are not kept: one alert after another they would only take room.
 TEST(TextView, LinesOfTextsNoLongerHeldAreNotKeptLaidOut) {
