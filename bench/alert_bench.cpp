@@ -12,11 +12,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/application.h"
 #include "bench/bench_fixture.h"
-#include "platform/memory/large_buffers.h"
 #include "views/text_view/scroll_to_end.h"
 #include "views/text_view/text_view.h"
 
@@ -205,13 +203,9 @@ BENCHMARK(BM_OpenList)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseManualT
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::returnLargeBuffersToTheSystem();  // as the program does
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char dir[] = "/tmp/veltrask-bench-XXXXXX";
-    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
+    const bench::OffscreenRun run;
     app::Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -12,14 +12,37 @@
 #include <memory>
 #include <string>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/main_window.h"
 #include "notify/notifier.h"
 #include "notify/tests/fake_response_source.h"
+#include "platform/memory/large_buffers.h"
 #include "settings/settings_dialog.h"
 #include "views/message_list_window.h"
 #include "views/text_view/text_view.h"
 
 namespace bench {
+
+// What a benchmark sets up before the application starts: large buffers
+// handled as the program handles them, no display, and a runtime folder of
+// its own, removed when the run ends.
+class OffscreenRun {
+public:
+    OffscreenRun() {
+        platform::returnLargeBuffersToTheSystem();
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("XDG_RUNTIME_DIR", mkdtemp(folder_), 1);
+    }
+    ~OffscreenRun() { std::filesystem::remove_all(folder_); }
+    OffscreenRun(const OffscreenRun&) = delete;
+    OffscreenRun& operator=(const OffscreenRun&) = delete;
+    std::string folder() const { return folder_; }
+
+private:
+    char folder_[27] = "/tmp/veltrask-bench-XXXXXX";
+};
 
 // Blocks of two lines, one of them long enough to wrap, with CR LF breaks
 // and some text outside ASCII, until `bytes` are reached. Histories of

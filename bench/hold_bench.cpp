@@ -19,7 +19,6 @@
 
 #include "app/application.h"
 #include "bench/bench_fixture.h"
-#include "platform/memory/large_buffers.h"
 #include "platform/print/printer.h"
 #include "platform/print/printer_source.h"
 #include "platform/print/qt_print_surface.h"
@@ -141,18 +140,14 @@ void print(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::returnLargeBuffersToTheSystem();  // as the program does
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char dir[] = "/tmp/veltrask-bench-XXXXXX";
-    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
+    const bench::OffscreenRun run;
     const std::string mode = argc > 1 ? argv[1] : "first";
     {
         app::Application application(argc, argv);
         if (mode == "first") firstAlerts();
-        else if (mode == "print") print(dir);
+        else if (mode == "print") print(run.folder());
         else if (mode == "list") openingTheList();
         else std::fprintf(stderr, "usage: hold_bench first|list|print\n");
     }
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -12,12 +12,10 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/application.h"
 #include "bench/bench_fixture.h"
-#include "platform/memory/large_buffers.h"
 #include "views/text_view/scroll_to_end.h"
 
 namespace {
@@ -148,10 +146,7 @@ void growth(bench::Windows& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::returnLargeBuffersToTheSystem();  // as the program does
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char dir[] = "/tmp/veltrask-bench-XXXXXX";
-    setenv("XDG_RUNTIME_DIR", mkdtemp(dir), 1);
+    const bench::OffscreenRun run;
     const std::string mode = argc > 1 ? argv[1] : "held";
     app::Application application(argc, argv);
     {
@@ -165,6 +160,5 @@ int main(int argc, char** argv) {
         else if (mode == "shapes") shapes(w, idle, argc > 2 ? std::atoi(argv[2]) : 1);
         else std::fprintf(stderr, "usage: memory_bench held|peak|growth|shapes 0-3\n");
     }
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -66,6 +66,33 @@ def stays_false(predicate, seconds, step=0.05):
     return True
 
 
+def end_processes(pids, timeout=5):
+    """Ends processes the bed did not start itself (so has no handle to wait
+    on) by their ids: a SIGTERM each, then a SIGKILL for any still there."""
+    def ended(pid):
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            return True
+        # A zombie lingers until its parent reaps it: it has ended.
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+        except OSError:
+            return True
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    if not wait_for(lambda: all(ended(pid) for pid in pids), timeout=timeout):
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
 class Bed:
     def __init__(self):
         self.procs = []

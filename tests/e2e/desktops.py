@@ -8,11 +8,10 @@ The tray item is driven over the session bus, as a tray host drives it: its
 Activate and ContextMenu methods, and its menu (com.canonical.dbusmenu)."""
 import json
 import os
-import signal
 import subprocess
 import tempfile
 
-from bed import Bed, wait_for
+from bed import Bed, end_processes, wait_for
 
 WATCHER = ("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
            "org.kde.StatusNotifierWatcher")
@@ -70,19 +69,7 @@ class SessionBusMixin:
         started = {entry["pid"] for entry in self.busctl_json("list") or []
                    if entry.get("pid") and entry["pid"] not in own
                    and entry.get("process") != "busctl"}
-        for pid in started:
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        # The bus reaps them: gone once /proc has no entry left.
-        if not wait_for(lambda: not any(os.path.exists(f"/proc/{pid}") for pid in started),
-                        timeout=5):
-            for pid in started:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
+        end_processes(started)
 
     def notification_server(self):
         """The name the notification server gives in GetServerInformation, or None."""

@@ -5,11 +5,10 @@ hands to speech, a JSON line each with its time.monotonic() (the clock is
 the machine's, so the test's stamps compare with it)."""
 import json
 import os
-import signal
 import time
 
 from accessibility_bed import SYSTEM_PYTHON, AccessibleBed
-from bed import wait_for
+from bed import end_processes, wait_for
 
 ORCA = "/usr/bin/orca"
 
@@ -126,25 +125,4 @@ class OrcaBed(AccessibleBed):
                         strays.append(int(entry))
             except OSError:
                 continue
-        for pid in strays:
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        def ended(pid):
-            try:
-                os.kill(pid, 0)
-            except ProcessLookupError:
-                return True
-            # A zombie lingers until its parent reaps it: it has ended.
-            try:
-                with open(f"/proc/{pid}/stat") as f:
-                    return f.read().rsplit(")", 1)[1].split()[0] == "Z"
-            except OSError:
-                return True
-        for pid in strays:
-            if not wait_for(lambda: ended(pid), timeout=5):
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
+        end_processes(strays)
