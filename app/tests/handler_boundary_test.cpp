@@ -12,20 +12,14 @@
 #include "notify/notifier.h"
 #include "notify/response_source.h"
 #include "settings/settings_dialog.h"
+#include "tests/support/reported_errors.h"
 #include "util/handler_guard.h"
 #include "views/message_list_window.h"
 
 namespace {
 
-std::vector<std::string> reported;
-
-void keep(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        reported.push_back(e.what());
-    }
-}
+std::vector<std::string>& reported = test_support::reportedErrors;
+constexpr auto keep = &test_support::keepReportedError;
 
 class SilentSource : public notify::ResponseSource {
 public:
@@ -43,7 +37,7 @@ QAction* entry(app::MainWindow& window, const QString& caption) {
 // and reach the error box's reporter: nothing is thrown on into the menu's
 // own code, which cannot pass errors through.
 TEST(HandlerBoundary, TrayMenuErrorsReachTheReporterAndStopThere) {
-    const auto previous = util::setHandlerErrorReporter(&keep);
+    const auto previous = util::setHandlerErrorReporter(keep);
     reported.clear();
     app::MainWindow window;
     views::MessageListWindow messageList;

@@ -9,26 +9,20 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/support/reported_errors.h"
 #include "util/handler_guard.h"
 
 namespace platform {
 namespace {
 
-std::vector<std::string> reported;
-
-void keep(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        reported.push_back(e.what());
-    }
-}
+std::vector<std::string>& reported = test_support::reportedErrors;
+constexpr auto keep = &test_support::keepReportedError;
 
 class ModuleSoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reported.clear();
-        previous_ = util::setHandlerErrorReporter(&keep);
+        previous_ = util::setHandlerErrorReporter(keep);
         std::string pattern = (std::filesystem::temp_directory_path() / "veltrask-snd.XXXXXX");
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
