@@ -29,12 +29,11 @@ class TextView;
 namespace app {
 
 class SpokenAlert;
+class WindowReach;
 
 // The main window: hidden behind the tray icon, shown on a click or an
 // alert. It owns the tray icon with its menu and the single-instance guard,
 // shows what the notifier tells it and hands the user's actions on.
-class WindowReach;
-
 class MainWindow : public QWidget, public notify::AlertView {
     Q_OBJECT
 public:
