@@ -94,7 +94,9 @@ void idleFigure() {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    findFigures();
+    // "idle" runs the idle figure alone, with no find workers about.
+    const bool idleOnly = argc > 1 && std::string(argv[1]) == "idle";
+    if (!idleOnly) findFigures();
     idleFigure();
     return 0;
 }

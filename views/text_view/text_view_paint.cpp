@@ -72,6 +72,9 @@ void TextView::paintEvent(QPaintEvent* event) {
         const RowsText text = textOfRows(row.line, *rows, row.piece, lastShown);
         for (; row.piece < rows->count() && y < viewport()->height(); ++row.piece) {
             auto layout = std::make_unique<QTextLayout>(QString(), font(), viewport());
+            // Kept shaped after drawing: the caret's row is drawn again from
+            // it at each blink (the others go at the end of this pass).
+            layout->setCacheEnabled(true);
             layOutRow(*layout, text.row(*rows, row.piece), rows->direction, geometry);
             ++paintCounts_.rowsLaidOut;
             QList<QTextLayout::FormatRange> selections;
