@@ -1,6 +1,6 @@
 // The longest the user-interface thread is held at a time, printed beside
 // its goal of 50 ms (a tray click answered within 100 ms throughout):
-//   hold_bench first  the first alert after start, the small one after it
+//   hold_bench first [MIB SHAPE]  the first alert after start, the small one after it
 //                     (which copies the block out), a later one, and one
 //                     after the list was made wider, for each shape of
 //                     newest block at 16 MiB and 64 MiB
@@ -31,9 +31,12 @@ namespace {
 const char* const kShapeNames[] = {"small blocks", "one block of 80-byte lines", "one line",
                                    "one block of 4-byte lines"};
 
-void firstAlerts() {
+// `onlyMib` and `onlyShape` (when not negative) pick one case, for a profile.
+void firstAlerts(int onlyMib, int onlyShape) {
     for (const std::size_t mib : {16, 64}) {
+        if (onlyMib >= 0 && mib != static_cast<std::size_t>(onlyMib)) continue;
         for (int shape = 0; shape < 4; ++shape) {
+            if (onlyShape >= 0 && shape != onlyShape) continue;
             bench::Windows w;
             bench::Windows::settle();
             bench::LongestHold first;
@@ -144,10 +147,10 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "first";
     {
         app::Application application(argc, argv);
-        if (mode == "first") firstAlerts();
+        if (mode == "first") firstAlerts(argc > 3 ? std::atoi(argv[2]) : -1, argc > 3 ? std::atoi(argv[3]) : -1);
         else if (mode == "print") print(run.folder());
         else if (mode == "list") openingTheList();
-        else std::fprintf(stderr, "usage: hold_bench first|list|print\n");
+        else std::fprintf(stderr, "usage: hold_bench first [MIB SHAPE]|list|print\n");
     }
     return 0;
 }

@@ -120,7 +120,11 @@ void growth(bench::Windows& w) {
     w.respond(text);
     openList(w);
     int n = 0;
-    for (; n < 50; ++n) {  // warm up: caches and pools reach their working size
+    // Warm up: the caches and pools reach their working size, and steps made
+    // once are behind (the box's 512 lines kept laid out filled, the list's
+    // text past the size from which it is mapped on its own). What is left
+    // is what each alert adds.
+    for (; n < 600; ++n) {
         addBlock(text, n);
         w.respond(text);
     }

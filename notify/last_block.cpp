@@ -1,5 +1,7 @@
 #include "notify/last_block.h"
 
+#include "util/byte_count.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,7 +21,7 @@ std::size_t lastOf(std::string_view text, char c, std::size_t end) {
 
 // The lines of whole-line text: a last line needs no line break.
 int linesIn(std::string_view text) {
-    const auto breaks = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const auto breaks = static_cast<int>(util::countByte(text, '\n'));
     return breaks + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 

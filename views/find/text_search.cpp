@@ -161,9 +161,14 @@ public:
 
     TextMatch matchOf(std::size_t from, std::size_t to) {
         const std::string_view bytes = text_.bytes();
-        while (line_ + 1 < text_.lineCount() && startOf(line_ + 1) <= from) {
+        // The line breaks between the place counted last and this one.
+        const char* const end = bytes.data() + from;
+        for (const char* at = bytes.data() + countedTo_;;) {
+            const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+            if (found == nullptr) break;
+            at = static_cast<const char*>(found) + 1;
             ++line_;
-            countedTo_ = startOf(line_);
+            countedTo_ = static_cast<std::size_t>(at - bytes.data());
             column_ = 0;
         }
         column_ += utf16LengthOf(bytes.substr(countedTo_, from - countedTo_));
@@ -173,10 +178,6 @@ public:
     }
 
 private:
-    std::size_t startOf(int line) const {
-        return static_cast<std::size_t>(text_.line(line).data() - text_.bytes().data());
-    }
-
     const LineText& text_;
     int firstLine_;
     int line_ = 0;

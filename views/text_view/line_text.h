@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "views/text_view/line_index.h"
+
 namespace views {
 
 // A text as the text view holds it: its UTF-8 bytes once, every line break
@@ -51,12 +53,24 @@ public:
 
 private:
     std::shared_ptr<const std::string> bytes_;
-    // 32-bit offsets into bytes_: a quarter of the room of pointers' worth.
-    std::shared_ptr<const std::vector<std::uint32_t>> starts_;
-    int firstLine_ = 0;  // this text's first line in starts_
+    std::shared_ptr<const LineIndex> index_;  // of all of bytes_
+    int firstLine_ = 0;  // this text's first line in index_
     int lineCount_ = 0;
     std::size_t begin_ = 0;  // this text's bytes in bytes_
     std::size_t end_ = 0;
+};
+
+// Reads a text's lines in order, in one pass over its bytes.
+class LineReader {
+public:
+    explicit LineReader(const LineText& text) : rest_(text.bytes()), left_(text.lineCount()) {}
+    bool atEnd() const { return left_ == 0; }
+    // The next line, without its line break.
+    std::string_view next();
+
+private:
+    std::string_view rest_;
+    int left_;
 };
 
 }  // namespace views

@@ -14,10 +14,10 @@ qsizetype utf16LengthOf(std::string_view line) {
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).size();
 }
 
-TextOffsets::TextOffsets(int lineCount, const std::function<std::string_view(int)>& lineAt) {
+TextOffsets::TextOffsets(int lineCount, const std::function<std::string_view()>& nextLine) {
     starts_.assign(1, 0);
     starts_.reserve(static_cast<std::size_t>(lineCount) + 1);
-    for (int i = 0; i < lineCount; ++i) starts_.push_back(starts_.back() + utf16LengthOf(lineAt(i)) + 1);
+    for (int i = 0; i < lineCount; ++i) starts_.push_back(starts_.back() + utf16LengthOf(nextLine()) + 1);
 }
 
 qsizetype TextOffsets::characterCount() const {

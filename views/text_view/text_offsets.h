@@ -14,8 +14,8 @@ namespace views {
 class TextOffsets {
 public:
     TextOffsets() = default;
-    // Indexes `lineCount` lines, line i being `lineAt(i)` in UTF-8.
-    TextOffsets(int lineCount, const std::function<std::string_view(int)>& lineAt);
+    // Indexes `lineCount` lines in UTF-8, each one the next `nextLine` gives.
+    TextOffsets(int lineCount, const std::function<std::string_view()>& nextLine);
 
     // All the characters, the LFs between lines included.
     qsizetype characterCount() const;

@@ -415,7 +415,14 @@ TextView::Point TextView::endOfText() const {
 }
 
 const TextOffsets& TextView::offsets() const {
-    if (!offsets_) offsets_.emplace(lineCount(), [this](int line) { return lineBytes(line); });
+    if (offsets_) return *offsets_;
+    // The parts read through in order: no line is looked up on its own.
+    auto part = parts_.begin();
+    std::optional<LineReader> reader;
+    offsets_.emplace(lineCount(), [&] {
+        while (!reader || reader->atEnd()) reader.emplace((part++)->text);
+        return reader->next();
+    });
     return *offsets_;
 }
 

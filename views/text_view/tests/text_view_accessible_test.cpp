@@ -17,7 +17,8 @@ namespace {
 // character past U+FFFF, one U+FFFD for each bad byte it replaces.
 TEST(TextOffsets, CountSixteenBitCharactersOverLinesJoinedByLineFeeds) {
     const std::vector<std::string> lines{"ab", "λ😀", "", "x\xFFy"};
-    const views::TextOffsets offsets(4, [&](int i) { return std::string_view(lines[static_cast<std::size_t>(i)]); });
+    std::size_t next = 0;
+    const views::TextOffsets offsets(4, [&] { return std::string_view(lines[next++]); });
     EXPECT_EQ(offsets.characterCount(), 2 + 1 + 3 + 1 + 0 + 1 + 3);
     struct Case {
         qsizetype offset;
