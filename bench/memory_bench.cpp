@@ -120,11 +120,7 @@ void growth(bench::Windows& w) {
     w.respond(text);
     openList(w);
     int n = 0;
-    // Warm up: the caches and pools reach their working size, and steps made
-    // once are behind (the box's 512 lines kept laid out filled, the list's
-    // text past the size from which it is mapped on its own). What is left
-    // is what each alert adds.
-    for (; n < 600; ++n) {
+    for (; n < 50; ++n) {  // warm up: caches and pools reach their working size
         addBlock(text, n);
         w.respond(text);
     }
@@ -141,9 +137,9 @@ void growth(bench::Windows& w) {
     malloc_trim(0);
     const double trimmed = bench::residentMiB();
     const double addedMiB = static_cast<double>(added) / kMiB;
-    std::printf("growth over 2000 alerts of small blocks: %.2f MiB resident (%.2f MiB after "
-                "returning free heap; heap in use %.2f MiB), text added %.3f MiB; goal: at most "
-                "2 x text added = %.2f MiB\n",
+    std::printf("growth over 2000 alerts of small blocks: %.3f MiB resident (%.3f MiB after "
+                "returning free heap; heap in use %.3f MiB), text added %.3f MiB; goal: at most "
+                "2 x text added = %.3f MiB\n",
                 after - before, trimmed - before, heapGrowth, addedMiB, 2 * addedMiB);
 }
 

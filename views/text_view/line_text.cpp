@@ -29,7 +29,8 @@ LineText LineText::fromText(std::string text) {
     made.lineCount_ = made.index_->startCount() - (!text.empty() && text.back() == '\n');
     if (text.empty()) made.lineCount_ = 0;
     made.end_ = text.size();
-    made.bytes_ = std::make_shared<const std::string>(std::move(text));
+    // Not a const string: withLinesAbove writes into one nobody else holds.
+    made.bytes_ = std::make_shared<std::string>(std::move(text));
     return made;
 }
 
@@ -63,11 +64,38 @@ LineText LineText::lines(int first, int count) const {
 LineText LineText::ownCopy() const {
     if (!sharesALargerText()) return *this;
     LineText copy;
-    copy.bytes_ = std::make_shared<const std::string>(bytes());
+    copy.bytes_ = std::make_shared<std::string>(bytes());
     copy.index_ = std::make_shared<const LineIndex>(LineIndex::of(*copy.bytes_));
     copy.lineCount_ = lineCount_;
     copy.end_ = copy.bytes_->size();
     return copy;
+}
+
+LineText LineText::withLinesAbove(const LineText& above, std::size_t room) && {
+    if (above.empty()) return std::move(*this);
+    if (empty()) return above;
+    const bool lineBreakAdded = !above.endsWithLineBreak();
+    const std::size_t added = above.bytes().size() + lineBreakAdded;
+    // The count of owners is read on the one thread that hands copies out:
+    // 1 means no other thread reads these bytes either.
+    const bool alone = bytes_.use_count() == 1 && begin_ == 0 && end_ == bytes_->size();
+    if (!alone || bytes_->capacity() < end_ + added) {
+        std::string joined;
+        joined.reserve(std::max(room, end_ - begin_ + added));
+        joined.append(above.bytes());
+        if (lineBreakAdded) joined += '\n';
+        joined.append(bytes());
+        return fromText(std::move(joined));
+    }
+    // Moved down in place: no second buffer of the part's size is made and
+    // touched at every join.
+    auto& own = const_cast<std::string&>(*bytes_);  // made non-const in fromText and ownCopy
+    own.insert(0, added, '\n');
+    above.bytes().copy(own.data(), above.bytes().size());
+    index_ = std::make_shared<const LineIndex>(LineIndex::of(own));
+    lineCount_ += above.lineCount();
+    end_ = own.size();
+    return std::move(*this);
 }
 
 std::string_view LineReader::next() {

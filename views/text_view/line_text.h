@@ -51,6 +51,11 @@ public:
     // only, so a large text is no longer kept for it.
     LineText ownCopy() const;
 
+    // `above` (whole lines), then these lines. Made in place when this text
+    // alone holds its bytes and has room before them; otherwise made anew
+    // with room for `room` bytes, so that the next lines put above fit.
+    LineText withLinesAbove(const LineText& above, std::size_t room) &&;
+
 private:
     std::shared_ptr<const std::string> bytes_;
     std::shared_ptr<const LineIndex> index_;  // of all of bytes_

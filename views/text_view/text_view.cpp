@@ -77,17 +77,11 @@ void TextView::insertAtTop(LineText text, int sourceWidth) {
     if (!parts_.empty() && parts_.front().sourceWidth == sourceWidth &&
         text.bytes().size() + parts_.front().text.bytes().size() <= kJoinedPartSize) {
         // The two make one part, under a new number: the lines of the old
-        // one moved down.
-        const std::string_view below = parts_.front().text.bytes();
-        std::string joined;
-        // Room for the whole part from the first: each join then takes a block
-        // of the same size as the one it frees, and the heap does not grow
+        // one moved down. Room for the whole part from the first: each join
+        // then writes into the part's own bytes, and the heap does not grow
         // with the part.
-        joined.reserve(kJoinedPartSize + 1);
-        joined.append(text.bytes());
-        if (!text.endsWithLineBreak()) joined += '\n';
-        joined.append(below);
-        parts_.front() = Part{LineText::fromText(std::move(joined)), sourceWidth, newPartId()};
+        LineText joined = std::move(parts_.front().text).withLinesAbove(text, kJoinedPartSize + 1);
+        parts_.front() = Part{std::move(joined), sourceWidth, newPartId()};
     } else {
         parts_.insert(parts_.begin(), Part{std::move(text), sourceWidth, newPartId()});
     }

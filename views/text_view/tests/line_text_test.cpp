@@ -85,6 +85,28 @@ TEST(LineText, EveryLineBreakBecomesALineFeed) {
     EXPECT_EQ(text.bytes().find('\r'), std::string_view::npos);
 }
 
+// Lines put above join a text in its own bytes while nobody else holds
+// them, and leave a text another holder reads as it was.
+TEST(LineText, LinesPutAboveJoinInPlaceOnlyWhereNobodyElseReads) {
+    const std::string below = linesOf(3, 20);
+    views::LineText part = views::LineText::fromText(below);
+    part = std::move(part).withLinesAbove(views::LineText::fromText("b"), 4096);  // no room: made anew
+    const char* const room = part.bytes().data();
+    part = std::move(part).withLinesAbove(views::LineText::fromText("a\n"), 4096);
+    EXPECT_EQ(part.bytes(), "a\nb\n" + below);
+    EXPECT_EQ(part.lineCount(), 5);
+    EXPECT_EQ(part.line(1), "b");
+    EXPECT_EQ(part.bytes().data(), room);
+
+    const views::LineText held = part;
+    const views::LineText joined = std::move(part).withLinesAbove(views::LineText::fromText(linesOf(40, 10)), 4096);
+    EXPECT_EQ(held.bytes(), "a\nb\n" + below);
+    EXPECT_EQ(held.line(4), "2:xxxxxxxxxxxxxxxxxx");
+    ASSERT_EQ(joined.lineCount(), 45);
+    EXPECT_EQ(joined.line(39), "39:xxxxxxx");
+    EXPECT_EQ(joined.line(40), "a");
+}
+
 TEST(LineText, ReadingLinesInOrderGivesEachOnce) {
     const std::string source = linesOf(50, 3) + "last";
     const views::LineText text = views::LineText::fromText(source);
