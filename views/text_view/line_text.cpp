@@ -47,6 +47,12 @@ LineText LineText::lastLines(int count) const {
 }
 
 LineText LineText::lines(int first, int count) const {
+    LineText part = linesInPlace(first, count);
+    if (2 * part.bytes().size() >= bytes().size()) return part;
+    return part.ownCopy();
+}
+
+LineText LineText::linesInPlace(int first, int count) const {
     first = std::max(first, 0);
     count = std::min(count, lineCount_ - first);
     if (count <= 0) return {};
@@ -57,8 +63,7 @@ LineText LineText::lines(int first, int count) const {
     const std::string_view all(*bytes_);
     part.begin_ = index_->startOf(all, part.firstLine_);
     if (first + count < lineCount_) part.end_ = index_->startOf(all, part.firstLine_ + count);
-    if (2 * (part.end_ - part.begin_) >= end_ - begin_) return part;
-    return part.ownCopy();
+    return part;
 }
 
 LineText LineText::ownCopy() const {

@@ -41,6 +41,8 @@ public:
     // Lines `first` to `first + count - 1`, sharing or copied as lastLines
     // does; a run that ends before the last line keeps its line break.
     LineText lines(int first, int count) const;
+    // The same lines, always sharing this text's bytes: for reading at once.
+    LineText linesInPlace(int first, int count) const;
 
     // Whether this text's bytes are part of a larger text's, which it keeps
     // alive as long as it lives.

@@ -176,11 +176,11 @@ void putLastLinesOnTop(TextView* from, const std::vector<LinesFromEnd>& runs, Te
         if (!gathered.empty()) texts.push_back(LineText::fromText(std::exchange(gathered, {})));
     };
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        LineText lines = from->lastLines(run->count, run->skipped);
+        const LineText lines = from->lastLinesInPlace(run->count, run->skipped);
         if (lines.empty()) continue;
         if (lines.bytes().size() >= kSharedFrom) {
             putGathered();
-            texts.push_back(std::move(lines));
+            texts.push_back(from->lastLines(run->count, run->skipped));
             continue;
         }
         if (!gathered.empty() && gathered.back() != '\n') gathered += '\n';

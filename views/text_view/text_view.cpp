@@ -184,6 +184,14 @@ void TextView::visitPartsFromEnd(const std::function<bool(std::string_view)>& vi
 }
 
 LineText TextView::lastLines(int count, int skipped) const {
+    return linesFromEnd(count, skipped, true);
+}
+
+LineText TextView::lastLinesInPlace(int count, int skipped) const {
+    return linesFromEnd(count, skipped, false);
+}
+
+LineText TextView::linesFromEnd(int count, int skipped, bool kept) const {
     if (count <= 0 || parts_.empty()) return {};
     // The lines wanted, part by part from the last, while any are left.
     std::vector<LineText> pieces;
@@ -194,7 +202,10 @@ LineText TextView::lastLines(int count, int skipped) const {
         const int skipHere = std::min(toSkip, lines);
         toSkip -= skipHere;
         const int take = std::min(left, lines - skipHere);
-        if (take > 0) pieces.push_back(part->text.lines(lines - skipHere - take, take));
+        if (take > 0) {
+            const int first = lines - skipHere - take;
+            pieces.push_back(kept ? part->text.lines(first, take) : part->text.linesInPlace(first, take));
+        }
         left -= take;
     }
     if (pieces.size() == 1) return pieces.front();

@@ -107,8 +107,11 @@ public:
     // line out itself.
     void adoptRows(std::uint64_t request, std::uint64_t part, int line, int width, std::optional<LineRows> rows);
 
-    // The `count` lines of the text before its last `skipped` ones.
+    // The `count` lines of the text before its last `skipped` ones, to be
+    // kept: a few lines of a large text are copied out of it.
     LineText lastLines(int count, int skipped = 0) const;
+    // The same lines to be read at once and let go: never copied.
+    LineText lastLinesInPlace(int count, int skipped = 0) const;
 
     // The lines of the text, the empty line after a last line break
     // included (an empty view shows one empty line).
@@ -289,6 +292,7 @@ private:
     // Where the caret lands in `row` under the left edge offset `x`.
     Point pointInRow(Row row, qreal x);
     qreal xOf(Point point);
+    LineText linesFromEnd(int count, int skipped, bool kept) const;
     // The keyboard's caret moves (see text_view_caret.cpp).
     bool moveCaretFor(QKeyEvent* event);
     Point nextPlace(Point from, int direction, bool byWord);
