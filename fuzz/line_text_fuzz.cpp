@@ -62,5 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (indexed.bytes().substr(indexed.bytes().size() - last.bytes().size()) != last.bytes())
             std::abort();
     }
+    // A run from the middle, and the two halves joined again above one another.
+    if (lines >= 3) {
+        const int first = lines / 3;
+        const views::LineText middle = indexed.lines(first, first);
+        for (int i = 0; i < first; ++i) {
+            if (middle.line(i) != expected[static_cast<std::size_t>(first + i)]) std::abort();
+        }
+        const views::LineText top = indexed.lines(0, first).ownCopy();
+        const views::LineText joined = indexed.lines(first, lines - first).ownCopy().withLinesAbove(top, 0);
+        if (joined.lineCount() != lines) std::abort();
+        for (int i = 0; i < lines; ++i) {
+            if (joined.line(i) != expected[static_cast<std::size_t>(i)]) std::abort();
+        }
+    }
     return 0;
 }
