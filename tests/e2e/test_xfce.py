@@ -4,11 +4,11 @@ starts before the panel, as it does at login (the cases of panel_cases.py)."""
 import os
 import time
 
-from bed import wait_for
+from bed import PATIENCE, wait_for
 from contrast import GTK_THEMES, commonest, edge_contrast, pixels
 from desktops import XfceBed
 from panel_cases import PanelCases
-from program_case import BINARY, ProgramCase, main
+from program_case import BINARY, LOOK_AGAIN_SECONDS, ProgramCase, main
 
 
 class XfceTest(PanelCases, ProgramCase):
@@ -41,10 +41,12 @@ class XfceTest(PanelCases, ProgramCase):
         window = wait_for(self.main_window, timeout=60)
         self.assertIsNotNone(window, "with no tray host the main window never showed")
         # A panel that comes later gets the icon as a status notifier item
-        # (the toolkit's choice is made only now), and minimising hides the
-        # window again.
+        # (the toolkit's choice is made only now), well before the program
+        # would look again of its own accord (once a minute), and minimising
+        # hides the window again.
         self.panel = self.bed.start_panel()
-        self.assertIsNotNone(self.bed.item_of(p.pid), "the later panel got no icon")
+        self.assertIsNotNone(self.bed.item_of(p.pid, timeout=LOOK_AGAIN_SECONDS / 2 / PATIENCE),
+                             "the later panel got no icon")
         self.bed._run(["xdotool", "windowminimize", str(window)])
         self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=10),
                         "minimised with a tray, the window stayed in sight")
