@@ -4,11 +4,11 @@ starts before the panel, as it does at login (the cases of panel_cases.py)."""
 import os
 import time
 
-from bed import PATIENCE, wait_for
+from bed import wait_for
 from contrast import GTK_THEMES, commonest, edge_contrast, pixels
 from desktops import XfceBed
 from panel_cases import PanelCases
-from program_case import BINARY, LOOK_AGAIN_SECONDS, ProgramCase, main
+from program_case import BINARY, ProgramCase, main
 
 
 class XfceTest(PanelCases, ProgramCase):
@@ -36,21 +36,7 @@ class XfceTest(PanelCases, ProgramCase):
         ini = os.path.join(os.path.dirname(exe), "settings.ini")
         self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=30), "start-up never went on")
         self.assertLess(time.monotonic() - started, 10, "start-up waited for a tray host")
-        # Once the wait is over with no host, the main window shows, to be
-        # reached without a tray.
-        window = wait_for(self.main_window, timeout=60)
-        self.assertIsNotNone(window, "with no tray host the main window never showed")
-        # A panel that comes later gets the icon as a status notifier item
-        # (the toolkit's choice is made only now), well before the program
-        # would look again of its own accord (once a minute), and minimising
-        # hides the window again.
-        self.panel = self.bed.start_panel()
-        self.assertIsNotNone(self.bed.item_of(p.pid, timeout=LOOK_AGAIN_SECONDS / 2 / PATIENCE),
-                             "the later panel got no icon")
-        self.bed._run(["xdotool", "windowminimize", str(window)])
-        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=10),
-                        "minimised with a tray, the window stayed in sight")
-        self.assertIsNone(p.poll())
+        self.assert_a_panel_after_the_wait_takes_the_icon(p)
 
     def test_the_icon_stands_out_from_a_dark_and_a_light_panel(self):
         exe = self.bed.install_program(BINARY)
