@@ -2,7 +2,8 @@
 desktop with no tray host at all (openbox alone, a private session bus that
 can start nothing), beside its goal. The time is what the scheduler counted
 for every thread (/proc/PID/task/*/schedstat), over a minute that starts once
-the wait for a tray host is over and the program has settled.
+the wait for a tray host is over and the program has settled; beside it the
+process's own CPU clock, which keeps the time of threads that ended.
 Usage: idle_without_tray.py <program> [seconds]"""
 import os
 import subprocess
@@ -64,6 +65,11 @@ def spent_ns(before, after):
     return sum(t - before.get(tid, 0) for tid, t in after.items())
 
 
+def process_cpu_ns(pid):
+    """The process's CPU clock: every thread's time, those that ended too."""
+    return time.clock_gettime_ns(((~pid) << 3) | 2)
+
+
 def main(binary, seconds):
     bed = Bed().start()
     try:
@@ -79,14 +85,17 @@ def main(binary, seconds):
                 raise RuntimeError("the main window never showed")
             settled(p.pid)
             before, began = thread_cpu_ns(p.pid), time.monotonic()
+            clock_before = process_cpu_ns(p.pid)
             time.sleep(seconds)  # the span measured, not a wait for something
             after, span = thread_cpu_ns(p.pid), time.monotonic() - began
+            clock_spent = process_cpu_ns(p.pid) - clock_before
             spent = spent_ns(before, after)
             ended = len(set(before) - set(after))
             per_minute = spent / 1e6 * 60 / span
             print(f"idle with the window up and no tray host: {per_minute:.2f} ms of CPU a minute "
                   f"({spent / 1e6:.2f} ms in {span:.0f} s over {len(after)} threads, {ended} ended "
-                  f"meanwhile; goal under {GOAL_MS_A_MINUTE} ms a minute)")
+                  f"meanwhile; goal under {GOAL_MS_A_MINUTE} ms a minute); the process's CPU "
+                  f"clock, ended threads included: {clock_spent / 1e6 * 60 / span:.2f} ms a minute")
         finally:
             p.terminate()
             p.wait(timeout=10)
