@@ -11,6 +11,8 @@ nice -n 10 cmake --build --preset release -j2 \
 bin=build/release/bin
 echo "== start-up and idle memory (desktop test bed)"
 python3 -W ignore bench/startup_and_idle.py $bin/veltrask 7
+echo "== CPU idle with the window up and no tray host (openbox alone, a private bus)"
+python3 -W ignore bench/idle_without_tray.py $bin/veltrask 60
 echo "== CPU per poll against a minimal C fetch loop (desktop test bed)"
 python3 -W ignore bench/poll_cpu.py $bin/veltrask $bin/poll_loop 60
 echo "== UI time per alert: 10 KiB to 60 MiB, a block appended or the list rebuilt;"

@@ -7,20 +7,20 @@
 #include <QStringList>
 #include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "platform/session/session_bus.h"
 #include "platform/tray/tray_host.h"
+#include "platform/tray/x_tray_linux.h"
 #include "platform/window/x11_properties_linux.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kWatcherService = "org.kde.StatusNotifierWatcher";
+constexpr const char* kWatcherService = kStatusNotifierWatcherService;
 constexpr int kBusCallTimeoutMs = 500;
 
 bool hostRegisteredWithWatcher(const QDBusConnection& bus) {
-    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, "/StatusNotifierWatcher",
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, kStatusNotifierWatcherPath,
                                                       "org.freedesktop.DBus.Properties", "Get");
     get << QString(kWatcherService) << QString("IsStatusNotifierHostRegistered");
     const QDBusMessage reply = bus.call(get, QDBus::Block, kBusCallTimeoutMs);
@@ -31,13 +31,7 @@ bool hostRegisteredWithWatcher(const QDBusConnection& bus) {
 bool xTraySelectionOwned() {
     xcb_connection_t* connection = toolkitX11Connection();
     if (connection == nullptr) return false;
-    int screen = 0;
-    char* host = nullptr;
-    int display = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
-    std::free(host);
-    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
-    const xcb_atom_t selection = x11Atom(connection, name.c_str());
+    const xcb_atom_t selection = xTrayOf(connection).selection;
     if (selection == XCB_ATOM_NONE) return false;
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
@@ -70,7 +64,7 @@ std::vector<std::string> registeredStatusNotifierItems() {
     if (!sessionBusNamed()) return items;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return items;
-    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, "/StatusNotifierWatcher",
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, kStatusNotifierWatcherPath,
                                                       "org.freedesktop.DBus.Properties", "Get");
     get << QString(kWatcherService) << QString("RegisteredStatusNotifierItems");
     const QDBusMessage reply = bus.call(get, QDBus::Block, kBusCallTimeoutMs);

@@ -9,15 +9,15 @@
 #include <QWidget>
 
 #include "platform/tray/tray_host.h"
+#include "platform/tray/tray_host_watch.h"
 #include "util/handler_guard.h"
 
 namespace platform {
 namespace {
 
-// A panel that comes at login is seen within a fraction of a second; one
-// that comes much later (an extension turned on) within a second or so.
+// A panel that comes at login is seen within a fraction of a second by
+// looking; one that comes after the wait is heard of (TrayHostWatch).
 constexpr int kHostLookEveryMs = 250;
-constexpr int kHostLookAfterWaitEveryMs = 1000;
 // The watcher lists a new item a moment after the icon registers.
 constexpr int kMenuStyleLookEveryMs = 250;
 constexpr int kMenuStyleLooks = 40;
@@ -77,19 +77,24 @@ void TrayIcon::attachWhenHostReady(std::chrono::milliseconds bound) {
         makeIcon();
         return;
     }
+    if (hostWatch_ == nullptr) hostWatch_ = new TrayHostWatch(this, [this] { lookForHost(); });
     hostLook_->start(kHostLookEveryMs);
 }
 
 void TrayIcon::lookForHost() {
+    if (icon_) return;
     if (trayHostReady(lookForTrayHost())) {
         hostLook_->stop();
+        // Its own handler may be what called: gone once that has returned.
+        if (hostWatch_) hostWatch_->deleteLater();
+        hostWatch_ = nullptr;
         makeIcon();
         if (onHostFound) onHostFound();
         return;
     }
     if (!noHostReported_ && std::chrono::steady_clock::now() >= lookUntil_) {
         noHostReported_ = true;
-        hostLook_->setInterval(kHostLookAfterWaitEveryMs);
+        hostLook_->setInterval(TrayHostWatch::lookAgainEvery());
         if (onNoHostInTime) onNoHostInTime();
     }
 }

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace platform {
 
+class TrayHostWatch;
+
 // The icon in the notification area and the window that lives behind it:
 // a left click raises onClick, a right press opens the menu (also where the
 // host sends only a context request), minimising the window hides it.
@@ -34,9 +36,10 @@ public:
     // Puts the icon into the notification area or takes it out.
     void setIconVisible(bool visible);
 
-    // Makes the icon now where a tray host is ready; otherwise keeps looking
-    // for one. When none has come within `bound`, onNoHostInTime runs once;
-    // a host found at any time later makes the icon and runs onHostFound.
+    // Makes the icon now where a tray host is ready; otherwise looks for one
+    // often until `bound` and then waits to hear of one (TrayHostWatch).
+    // When none has come within `bound`, onNoHostInTime runs once; a host
+    // found at any time later makes the icon and runs onHostFound.
     void attachWhenHostReady(std::chrono::milliseconds bound);
     bool iconMade() const { return icon_ != nullptr; }
 
@@ -76,6 +79,7 @@ private:
     bool visible_ = false;
 
     QTimer* hostLook_;
+    TrayHostWatch* hostWatch_ = nullptr;
     std::chrono::steady_clock::time_point lookUntil_;
     bool noHostReported_ = false;
     QTimer* menuStyleLook_;

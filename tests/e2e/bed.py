@@ -130,10 +130,21 @@ class Bed:
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.window_manager = self._spawn(["openbox", "--sm-disable"])
         wait_for(lambda: self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
-        self._spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel",
-                     "--width", "120", "--height", "32", "--SetDockType", "true"])
-        wait_for(lambda: self.search("--classname", "panel"), timeout=10)
+        self.start_tray()
         return self
+
+    def start_tray(self):
+        """trayer, an X tray and nothing else (no status notifier watcher)."""
+        self.tray = self._spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                                 "pixel", "--width", "120", "--height", "32", "--SetDockType", "true"])
+        wait_for(lambda: self.search("--classname", "panel"), timeout=10)
+
+    def stop_tray(self):
+        """Ends trayer; its window gone, the X server has let its tray selection go."""
+        self.tray.terminate()
+        self.tray.wait(timeout=10)
+        self.procs.remove(self.tray)
+        wait_for(lambda: not self.search("--classname", "panel"), timeout=10)
 
     def start_sound(self):
         """A PulseAudio server with a null sink, for the program's sounds."""

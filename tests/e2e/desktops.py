@@ -344,11 +344,20 @@ class SwayBed(SessionBusMixin, Bed):
         return self
 
     def start_bar(self):
-        self._spawn([*self.user_prefix, "swaybar", "-b", "tray"])
+        bar = self._spawn([*self.user_prefix, "swaybar", "-b", "tray"])
         if not wait_for(lambda: (self.busctl("get-property", *WATCHER,
                                              "IsStatusNotifierHostRegistered") or "").strip()
                         == "b true", timeout=20):
             raise RuntimeError("swaybar registered no tray host")
+        return bar
+
+    def stop_bar(self, bar):
+        """Ends swaybar; the tray watcher it keeps goes with it."""
+        bar.terminate()
+        bar.wait(timeout=10)
+        self.procs.remove(bar)
+        if not wait_for(lambda: self.busctl("status", WATCHER[0]) is None, timeout=10):
+            raise RuntimeError("swaybar's tray watcher outlived it")
 
     def _user_dir(self, name):
         path = os.path.join(self.tmp, name)

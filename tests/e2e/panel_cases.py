@@ -7,9 +7,9 @@ stop_panel() and close()."""
 import os
 import subprocess
 
-from bed import stays_false, wait_for
+from bed import PATIENCE, stays_false, wait_for
 from notice_monitor import NoticeMonitor
-from program_case import BINARY, MAIN_TITLE
+from program_case import BINARY, LOOK_AGAIN_SECONDS, MAIN_TITLE
 
 MENU = ["Messages list", "Settings", "About", "Exit"]
 SCREEN = (1280, 1024)
@@ -45,6 +45,21 @@ class PanelCases:
         item = self.bed.item_of(p.pid)
         self.assertIsNotNone(item, "the icon never reached the panel as a status notifier item")
         return p, item
+
+    def assert_a_panel_after_the_wait_takes_the_icon(self, p):
+        """With no tray host the wait ends with the main window shown. A panel
+        that comes then gets the icon as a status notifier item (the
+        toolkit's choice is made only now) well before the program would
+        look again of its own accord, and minimising hides the window again."""
+        window = wait_for(self.main_window, timeout=60)
+        self.assertIsNotNone(window, "with no tray host the main window never showed")
+        self.panel = self.bed.start_panel()
+        self.assertIsNotNone(self.bed.item_of(p.pid, timeout=LOOK_AGAIN_SECONDS / 2 / PATIENCE),
+                             "the later panel got no icon")
+        self.bed._run(["xdotool", "windowminimize", str(window)])
+        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=10),
+                        "minimised with a tray, the window stayed in sight")
+        self.assertIsNone(p.poll())
 
     def close_main_window(self):
         # The window it has now: a showing may make the native window anew.

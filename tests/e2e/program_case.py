@@ -9,6 +9,10 @@ from bed import Bed, DataSource
 
 BINARY = os.environ.get("VELTRASK_BIN", "")
 MAIN_TITLE = "Veltrask - Morvane systems"
+# Once its wait for a tray host is over, the program still looks for one
+# this often, in case a host comes in a way it does not hear of: a host
+# found much sooner was heard of.
+LOOK_AGAIN_SECONDS = 60
 
 
 class ProgramCase(unittest.TestCase):

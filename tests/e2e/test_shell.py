@@ -8,8 +8,8 @@ import tempfile
 import time
 
 from about_opener import AboutOpener, choose_about, page_problems
-from bed import stays_false, wait_for
-from program_case import BINARY, MAIN_TITLE, ProgramCase, main
+from bed import PATIENCE, stays_false, wait_for
+from program_case import BINARY, LOOK_AGAIN_SECONDS, MAIN_TITLE, ProgramCase, main
 
 APP_TITLE = "Veltrask"  # the error box's caption, from the executable's name
 
@@ -173,6 +173,29 @@ class ShellTest(ProgramCase):
         # A launcher would come from the program's D-Bus thread within moments of the start.
         self.assertTrue(stays_false(self.autolaunched_buses, 3), "a bus was started")
         self.assertIsNone(p.poll())
+
+    def test_an_x_tray_that_comes_long_after_the_wait_takes_the_icon(self):
+        # No tray host at all (and no session bus): the wait ends with the
+        # main window as an ordinary window.
+        self.bed.stop_tray()
+        try:
+            exe, _ = self.install()
+            p = self.launch(exe)
+            wid = wait_for(self.main_window, timeout=30)
+            self.assertIsNotNone(wid, "with no tray host the main window never showed")
+            # The new tray announces itself; the icon comes well before the
+            # program would look again of its own accord.
+            self.bed.start_tray()
+            icon = self.bed.tray_icon("veltrask", timeout=LOOK_AGAIN_SECONDS / 2 / PATIENCE)
+            self.assertIsNotNone(icon, "the icon did not come with the X tray")
+            # The tray's rules from now on: minimising hides the window.
+            self.bed._run(["xdotool", "windowminimize", str(wid)])
+            self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=10),
+                            "minimised with a tray, the window stayed in sight")
+            self.assertIsNone(p.poll())
+        finally:
+            if not self.bed.search("--classname", "panel"):
+                self.bed.start_tray()
 
     def test_second_start_ends_at_once_and_leaves_the_first_as_it_was(self):
         p, icon, exe = self.start_program()

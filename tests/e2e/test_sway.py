@@ -4,14 +4,23 @@ all run as an unprivileged user. The tray item is driven over the session
 bus with Activate and ContextMenu, as swaybar sends a left and a right click."""
 import os
 
-from bed import wait_for
+from bed import PATIENCE, wait_for
 from desktops import SwayBed
-from program_case import BINARY, MAIN_TITLE, ProgramCase, main
+from program_case import BINARY, LOOK_AGAIN_SECONDS, MAIN_TITLE, ProgramCase, main
 
 
 class SwayTest(ProgramCase):
     bed_type = SwayBed
     with_source = True
+
+    def setUp(self):
+        super().setUp()
+        self.bar = None
+
+    def tearDown(self):
+        super().tearDown()
+        if self.bar:
+            self.bed.stop_bar(self.bar)
 
     def main_window(self):
         """(workspace, shell, rect) of the main window while sway shows it."""
@@ -22,6 +31,23 @@ class SwayTest(ProgramCase):
 
     def menu(self):
         return self.bed.popup_menu("veltrask")
+
+    def test_a_bar_that_comes_after_the_wait_takes_the_icon(self):
+        # A status notifier host and no X tray: only what the bus tells can
+        # bring the icon before the program would look again of its own accord.
+        exe = self.bed.install_program(BINARY)
+        p = self.bed.launch(exe)
+        self.running.append(p)
+        shown = wait_for(self.main_window, timeout=60)
+        self.assertIsNotNone(shown, "with no tray host the main window never showed")
+        self.bar = self.bed.start_bar()
+        self.assertIsNotNone(self.bed.item_of(p.pid, timeout=LOOK_AGAIN_SECONDS / 2 / PATIENCE),
+                             "the bar that came later got no icon")
+        # The tray's rules from now on: closing hides the window.
+        self.bed.swaymsg(f"[title=\"{MAIN_TITLE}\"]", "kill")
+        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=10),
+                        "closed with a tray, the window stayed in sight")
+        self.assertIsNone(p.poll())
 
     def test_started_before_the_bar_click_context_menu_notified_alert_and_exit(self):
         self.source.set_body("_____\r\nfirst block\r\n")
@@ -34,7 +60,7 @@ class SwayTest(ProgramCase):
         self.running.append(p)
         self.assertTrue(wait_for(lambda: self.bed.bus_peers_of(p.pid), timeout=10))
         self.assertEqual(self.bed.tray_items(), [])
-        self.bed.start_bar()
+        self.bar = self.bed.start_bar()
         item = self.bed.item_of(p.pid)
         self.assertIsNotNone(item, "the icon never reached swaybar")
 

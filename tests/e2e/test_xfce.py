@@ -36,19 +36,7 @@ class XfceTest(PanelCases, ProgramCase):
         ini = os.path.join(os.path.dirname(exe), "settings.ini")
         self.assertTrue(wait_for(lambda: os.path.exists(ini), timeout=30), "start-up never went on")
         self.assertLess(time.monotonic() - started, 10, "start-up waited for a tray host")
-        # Once the wait is over with no host, the main window shows, to be
-        # reached without a tray.
-        window = wait_for(self.main_window, timeout=60)
-        self.assertIsNotNone(window, "with no tray host the main window never showed")
-        # A panel that comes later gets the icon as a status notifier item
-        # (the toolkit's choice is made only now), and minimising hides the
-        # window again.
-        self.panel = self.bed.start_panel()
-        self.assertIsNotNone(self.bed.item_of(p.pid), "the later panel got no icon")
-        self.bed._run(["xdotool", "windowminimize", str(window)])
-        self.assertTrue(wait_for(lambda: self.main_window() is None, timeout=10),
-                        "minimised with a tray, the window stayed in sight")
-        self.assertIsNone(p.poll())
+        self.assert_a_panel_after_the_wait_takes_the_icon(p)
 
     def test_the_icon_stands_out_from_a_dark_and_a_light_panel(self):
         exe = self.bed.install_program(BINARY)
