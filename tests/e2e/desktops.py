@@ -81,6 +81,17 @@ class SessionBusMixin:
         return (self.busctl("get-property", *WATCHER, "IsStatusNotifierHostRegistered")
                 or "").strip() == "b true"
 
+    def end_tray_process(self, proc, bus_name, what, wait=10, before_check=None):
+        """Ends a panel or bar that keeps tray names on the bus, and waits until
+        bus_name has gone with it (what: for the error if it outlives it)."""
+        proc.terminate()
+        proc.wait(timeout=wait)
+        self.procs.remove(proc)
+        if before_check:
+            before_check()
+        if not wait_for(lambda: self.busctl("status", bus_name) is None, timeout=10):
+            raise RuntimeError(f"{what} outlived it")
+
     def busctl(self, *args, timeout=10):
         try:
             r = subprocess.run([*self.user_prefix, "busctl", "--user", *args], env=self.env,
@@ -195,11 +206,7 @@ class XfceBed(SessionBusMixin, Bed):
 
     def stop_panel(self, panel):
         """Ends the panel; its tray plugin and watcher go with it."""
-        panel.terminate()
-        panel.wait(timeout=10)
-        self.procs.remove(panel)
-        if not wait_for(lambda: self.busctl("status", WATCHER[0]) is None, timeout=10):
-            raise RuntimeError("the panel's tray watcher outlived it")
+        self.end_tray_process(panel, WATCHER[0], "the panel's tray watcher")
 
 
 class KdeBed(SessionBusMixin, Bed):
@@ -243,12 +250,8 @@ class KdeBed(SessionBusMixin, Bed):
 
     def stop_panel(self, panel):
         """Ends plasmashell; kded5 keeps the watcher, with no host left on it."""
-        panel.terminate()
-        panel.wait(timeout=15)
-        self.procs.remove(panel)
-        host = f"org.kde.StatusNotifierHost-{panel.pid}"
-        if not wait_for(lambda: self.busctl("status", host) is None, timeout=10):
-            raise RuntimeError("the tray host outlived plasmashell")
+        self.end_tray_process(panel, f"org.kde.StatusNotifierHost-{panel.pid}",
+                              "the tray host of plasmashell", wait=15)
 
     def close(self, wid):
         # Alt+F4 needs the global shortcut daemon; the window manager's close does not.
@@ -285,12 +288,8 @@ class MateBed(SessionBusMixin, Bed):
 
     def stop_panel(self, panel):
         """Ends the panel and its applets; the watcher goes with the notification area."""
-        panel.terminate()
-        panel.wait(timeout=15)
-        self.procs.remove(panel)
-        self.end_bus_started()
-        if not wait_for(lambda: self.busctl("status", WATCHER[0]) is None, timeout=10):
-            raise RuntimeError("the notification area's tray watcher outlived the panel")
+        self.end_tray_process(panel, WATCHER[0], "the notification area's tray watcher of the panel",
+                              wait=15, before_check=self.end_bus_started)
 
     def close(self, wid):
         self._run(["wmctrl", "-i", "-c", hex(wid)])
@@ -353,11 +352,7 @@ class SwayBed(SessionBusMixin, Bed):
 
     def stop_bar(self, bar):
         """Ends swaybar; the tray watcher it keeps goes with it."""
-        bar.terminate()
-        bar.wait(timeout=10)
-        self.procs.remove(bar)
-        if not wait_for(lambda: self.busctl("status", WATCHER[0]) is None, timeout=10):
-            raise RuntimeError("swaybar's tray watcher outlived it")
+        self.end_tray_process(bar, WATCHER[0], "swaybar's tray watcher")
 
     def _user_dir(self, name):
         path = os.path.join(self.tmp, name)

@@ -422,11 +422,13 @@ TextView::Point TextView::endOfText() const {
 const TextOffsets& TextView::offsets() const {
     if (offsets_) return *offsets_;
     // The parts read through in order: no line is looked up on its own.
+    // The empty line shown after a last line break (or in an empty view)
+    // is in no part.
     auto part = parts_.begin();
     std::optional<LineReader> reader;
     offsets_.emplace(lineCount(), [&] {
-        while (!reader || reader->atEnd()) reader.emplace((part++)->text);
-        return reader->next();
+        while ((!reader || reader->atEnd()) && part != parts_.end()) reader.emplace((part++)->text);
+        return reader && !reader->atEnd() ? reader->next() : std::string_view();
     });
     return *offsets_;
 }

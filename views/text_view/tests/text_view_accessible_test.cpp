@@ -102,3 +102,17 @@ TEST_F(TextViewAccessibleTest, TheCaretAndSelectionAreSharedBothWays) {
 }
 
 }  // namespace
+
+// The empty line a view shows when empty, or after a last line break, is
+// counted as screen readers see it, though no part of the text holds it.
+TEST(TextViewAccessibleOffsets, CountTheEmptyLineOfAnEmptyViewAndAfterALastLineBreak) {
+    views::TextView view;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 0);
+    views::setBoxText(&view, "one\r\ntwo\r\n");
+    EXPECT_EQ(text->characterCount(), 8);
+    EXPECT_EQ(text->text(0, 8), "one\ntwo\n");
+}
