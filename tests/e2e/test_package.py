@@ -32,6 +32,14 @@ def apt(*args):
                           timeout=300)
 
 
+def write_user_settings(bed, text):
+    """The settings file an installed copy reads, in the user's configuration folder."""
+    folder = os.path.join(bed.env["XDG_CONFIG_HOME"], "veltrask")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "settings.ini"), "w", newline="") as f:
+        f.write(text)
+
+
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -166,10 +174,7 @@ class PackageTest(unittest.TestCase):
     def test_the_installed_program_opens_a_module_from_its_library_folder_at_first_use(self):
         bed = Bed().start()
         self.beds.append(bed)
-        folder = os.path.join(bed.env["XDG_CONFIG_HOME"], "veltrask")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "settings.ini"), "w", newline="") as f:
-            f.write("[General]\r\ndataurl=http://127.0.0.1:9/none\r\nrefresh=2\r\n")
+        write_user_settings(bed, "[General]\r\ndataurl=http://127.0.0.1:9/none\r\nrefresh=2\r\n")
         p = bed.launch("/usr/bin/veltrask")
         self.running.append(p)
         self.assertIsNotNone(bed.tray_icon("veltrask", timeout=20), "no tray icon")
@@ -192,10 +197,7 @@ class PackageTest(unittest.TestCase):
         # The icon goes by its name while it shows the usual picture: with a data
         # source set, before its first poll. (Failing, not polling or a message
         # not yet seen are pictures the program draws.)
-        folder = os.path.join(bed.env["XDG_CONFIG_HOME"], "veltrask")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "settings.ini"), "w", newline="") as f:
-            f.write("[General]\r\ndataurl=http://127.0.0.1:9/none\r\nrefresh=99\r\n")
+        write_user_settings(bed, "[General]\r\ndataurl=http://127.0.0.1:9/none\r\nrefresh=99\r\n")
         # Run by root, an installed copy still keeps its settings out of /usr/bin.
         p = bed.launch("/usr/bin/veltrask")
         self.running.append(p)

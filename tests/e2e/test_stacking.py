@@ -65,6 +65,12 @@ class StackingTest(ProgramCase):
                                  loose(seen[-1]).startswith(loose(first_line)), timeout=10),
                         f"the top row read {seen[-3:]}")
 
+    def open_list(self, icon):
+        self.choose_messages_list(icon)
+        lst = wait_for(lambda: self.bed.window_by_title(LIST_TITLE), timeout=5)
+        self.assertIsNotNone(lst, "the message list did not open")
+        return lst
+
     def alert(self, name):
         self.source.append(f"_____\r\n{name} line 1\r\n{name} line 2\r\n")
 
@@ -72,9 +78,7 @@ class StackingTest(ProgramCase):
         p, icon, _, _ = self.start_polling("_____\r\nfirst\r\n")
         wid = self.main_window()
         # Both centred, the list opens above the main window and covers it.
-        self.choose_messages_list(icon)
-        lst = wait_for(lambda: self.bed.window_by_title(LIST_TITLE), timeout=5)
-        self.assertIsNotNone(lst, "the message list did not open")
+        lst = self.open_list(icon)
         self.assertTrue(wait_for(lambda: self.above(lst, wid), timeout=5))
 
         self.alert("Kilo")
@@ -98,9 +102,7 @@ class StackingTest(ProgramCase):
     def test_an_error_box_keeps_clear_of_the_new_block_and_the_tray_menu_opens_meanwhile(self):
         p, icon, _, _ = self.start_polling("_____\r\nfirst\r\n")
         wid = self.main_window()
-        self.choose_messages_list(icon)
-        lst = wait_for(lambda: self.bed.window_by_title(LIST_TITLE), timeout=5)
-        self.assertIsNotNone(lst, "the message list did not open")
+        lst = self.open_list(icon)
         # Asked for again: the error box, opened after the alert.
         self.choose_messages_list(icon)
         box = wait_for(lambda: self.bed.window_by_title(APP_TITLE), timeout=5)

@@ -5,7 +5,7 @@ bus with Activate and ContextMenu, as swaybar sends a left and a right click."""
 import os
 
 from bed import PATIENCE, wait_for
-from desktops import SwayBed
+from desktops import UNPRIVILEGED, SwayBed
 from program_case import BINARY, LOOK_AGAIN_SECONDS, MAIN_TITLE, ProgramCase, main
 
 
@@ -51,11 +51,8 @@ class SwayTest(ProgramCase):
 
     def test_started_before_the_bar_click_context_menu_notified_alert_and_exit(self):
         self.source.set_body("_____\r\nfirst block\r\n")
-        exe = self.bed.install_program(BINARY)
-        ini = os.path.join(os.path.dirname(exe), "settings.ini")
-        with open(ini, "w") as f:
-            f.write(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
-        os.chown(ini, 65534, 65534)
+        exe, ini = self.install(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=2\r\n")
+        os.chown(ini, *UNPRIVILEGED)  # the program runs as that user
         p = self.bed.launch(exe)
         self.running.append(p)
         self.assertTrue(wait_for(lambda: self.bed.bus_peers_of(p.pid), timeout=10))

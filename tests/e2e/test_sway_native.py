@@ -8,7 +8,7 @@ import shutil
 
 from about_opener import AboutOpener
 from bed import wait_for
-from desktops import SwayBed
+from desktops import UNPRIVILEGED, SwayBed
 from program_case import BINARY, MAIN_TITLE, ProgramCase, main
 
 MENU_TITLE = "veltrask"  # the application title, from the program file's name
@@ -52,11 +52,8 @@ class NativeSwayTest(ProgramCase):
     def test_each_entry_is_reached_from_the_icon(self):
         self.assertNotIn("DISPLAY", self.bed.env)
         self.source.set_body("_____\r\nfirst block\r\n")
-        exe = self.bed.install_program(BINARY)
-        ini = os.path.join(os.path.dirname(exe), "settings.ini")
-        with open(ini, "w") as f:
-            f.write(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=60\r\n")
-        os.chown(ini, 65534, 65534)
+        exe, ini = self.install(f"[General]\r\ndataurl={self.source.url()}\r\nrefresh=60\r\n")
+        os.chown(ini, *UNPRIVILEGED)  # the program runs as that user
         # The page "About" opens, beside the program as a portable copy has it.
         shutil.copy(os.path.join(os.path.dirname(BINARY), "about.html"), os.path.dirname(exe))
         opener = AboutOpener(self.bed)

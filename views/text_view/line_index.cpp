@@ -63,12 +63,11 @@ std::size_t LineIndex::startOf(std::string_view bytes, int line) const {
     return at;
 }
 
-std::size_t LineIndex::endOf(std::string_view bytes, int line) const {
+std::size_t LineIndex::endOf(std::string_view bytes, int line, std::size_t start) const {
     if (line + 1 >= startCount_) return bytes.size();
     const auto run = static_cast<std::size_t>(line / kLinesPerRun);
     // The next line's start is kept, or this line's break is within the run read.
     if (keptFrom_[run] != kNotKept || (line + 1) % kLinesPerRun == 0) return startOf(bytes, line + 1) - 1;
-    const std::size_t start = startOf(bytes, line);
     const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
     return static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
 }

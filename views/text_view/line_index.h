@@ -41,8 +41,9 @@ public:
     int startCount() const { return startCount_; }
     // Where line `line` begins in `bytes`, the text this index was built on.
     std::size_t startOf(std::string_view bytes, int line) const;
-    // Where line `line` ends (its break, or the text's end).
-    std::size_t endOf(std::string_view bytes, int line) const;
+    // Where line `line`, which begins at `start`, ends (its break, or the
+    // text's end).
+    std::size_t endOf(std::string_view bytes, int line, std::size_t start) const;
 
 private:
     static constexpr std::uint32_t kNotKept = UINT32_MAX;

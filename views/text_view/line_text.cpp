@@ -38,7 +38,7 @@ std::string_view LineText::line(int index) const {
     const std::string_view all(*bytes_);
     const int at = firstLine_ + index;
     const std::size_t from = index_->startOf(all, at);
-    const std::size_t to = std::min(index_->endOf(all, at), end_);
+    const std::size_t to = std::min(index_->endOf(all, at, from), end_);
     return all.substr(from, to - from);
 }
 
